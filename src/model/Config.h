@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+
+namespace varnel {
+
+// Timing constants of the panel.
+struct Config {
+    Config() = delete;
+
+    // From the last keystroke in a note to its save.
+    static constexpr std::chrono::milliseconds saveDebounce{400};
+    // Least time between two sweeps of orphaned attachments.
+    static constexpr std::chrono::milliseconds attachmentSweepInterval{60'000};
+    // After the panel hid on losing focus, a toggle from the tray or a menu within
+    // this time does not reopen it (the click that took the focus was the toggle).
+    static constexpr std::chrono::milliseconds resignKeyToggleGrace{250};
+    // From the pointer leaving the panel to the panel hiding.
+    static constexpr std::chrono::milliseconds pointerExitGrace{450};
+};
+
+} // namespace varnel

@@ -1,0 +1,462 @@
+#include "model/Settings.h"
+
+#include "model/JsonWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+namespace varnel {
+
+namespace {
+
+// A configuration file is a few hundred bytes; anything this large is not one, and
+// reading it whole (a link to a device, a huge log) must not hang the program.
+constexpr qint64 largestConfigFile = 16 * 1024 * 1024;
+
+double clamped(double value, double low, double high, double fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return std::clamp(value, low, high);
+}
+
+bool isHorizontalWhitespace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isHorizontalWhitespace);
+}
+
+QString oneOf(const QString &value, const QStringList &allowed, const QString &fallback)
+{
+    return allowed.contains(value) ? value : fallback;
+}
+
+void readNumber(const QJsonObject &object, QLatin1String key, double &field)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isDouble() && std::isfinite(value.toDouble()))
+        field = value.toDouble();
+}
+
+void readBool(const QJsonObject &object, QLatin1String key, bool &field)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isBool())
+        field = value.toBool();
+}
+
+void readString(const QJsonObject &object, QLatin1String key, QString &field)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isString())
+        field = value.toString();
+}
+
+// An Int field takes whole numbers a 64-bit integer can hold; fractions and larger
+// numbers leave the default. Values beyond int are saturated: validation clamps them
+// into a small range anyway.
+void readInteger(const QJsonObject &object, QLatin1String key, int &field)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        return;
+    const double number = value.toDouble();
+    constexpr double int64Bound = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(number) || std::trunc(number) != number || number < -int64Bound ||
+        number >= int64Bound)
+        return;
+    field = int(
+        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+QString jsonTypeName(const QJsonDocument &document)
+{
+    if (document.isArray())
+        return QStringLiteral("an array");
+    if (document.isNull())
+        return QStringLiteral("null");
+    return QStringLiteral("a single value");
+}
+
+Error syntaxError(const QByteArray &data, const QJsonParseError &error)
+{
+    const qsizetype offset = std::clamp<qsizetype>(error.offset, 0, data.size());
+    const QByteArray before = data.left(offset);
+    const qsizetype line = before.count('\n') + 1;
+    const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
+    return Error{QStringLiteral("The JSON is not valid at line %1, column %2: %3.")
+                     .arg(line)
+                     .arg(column)
+                     .arg(error.errorString())};
+}
+
+Error unreadableError(const QString &path, const QString &reason)
+{
+    return Error{QStringLiteral("%1 cannot be read: %2.").arg(QDir::toNativeSeparators(path), reason)};
+}
+
+QFont fixedFont(qreal size)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(size);
+    return font;
+}
+
+QFont applicationFont(qreal size)
+{
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(size);
+    return font;
+}
+
+QString resolvedFamily(const QString &generic, QFont::StyleHint hint)
+{
+    QFont probe;
+    probe.setFamilies({generic});
+    probe.setStyleHint(hint);
+    return QFontInfo(probe).family();
+}
+
+// The desktop's serif family, or empty when its "serif" is the same face as its
+// "sans-serif" (no serif face installed).
+QString serifFamily()
+{
+    static const QString family = [] {
+        const QString serif = resolvedFamily(QStringLiteral("serif"), QFont::Serif);
+        const QString sans = resolvedFamily(QStringLiteral("sans-serif"), QFont::SansSerif);
+        return serif == sans ? QString() : serif;
+    }();
+    return family;
+}
+
+// Desktops have no generic "rounded" family; such faces carry it in their names
+// ("Varela Round", "M PLUS Rounded 1c").
+QString roundedFamily()
+{
+    static const QString family = [] {
+        for (const QString &name : QFontDatabase::families()) {
+            if (name.contains(QLatin1String("rounded"), Qt::CaseInsensitive) ||
+                name.endsWith(QLatin1String(" round"), Qt::CaseInsensitive))
+                return name;
+        }
+        return QString();
+    }();
+    return family;
+}
+
+QFont familyOrApplicationFont(const QString &family, qreal size)
+{
+    if (family.isEmpty())
+        return applicationFont(size);
+    QFont font(family);
+    font.setPointSizeF(size);
+    return font;
+}
+
+Settings &current()
+{
+    static Settings instance;
+    return instance;
+}
+
+} // namespace
+
+Settings Settings::validated() const
+{
+    const Settings fallback;
+    Settings result = *this;
+    result.panelSize = std::round(clamped(panelSize, 120, 2000, fallback.panelSize));
+    result.marginStart = clamped(marginStart, 0, 400, fallback.marginStart);
+    result.marginEnd = clamped(marginEnd, 0, 400, fallback.marginEnd);
+    result.hotEdgeThickness = clamped(hotEdgeThickness, 1, 50, fallback.hotEdgeThickness);
+    result.hotEdgeDwell = clamped(hotEdgeDwell, 0, 5, fallback.hotEdgeDwell);
+    result.hotEdgeSpan = oneOf(hotEdgeSpan, hotEdgeSpans(), fallback.hotEdgeSpan);
+    result.animationDuration = clamped(animationDuration, 0, 2, fallback.animationDuration);
+    if (!HotKeySpec::parse(hotKey))
+        result.hotKey = fallback.hotKey;
+    result.fontSize = clamped(fontSize, 8, 48, fallback.fontSize);
+    result.defaultNoteRows = std::clamp(defaultNoteRows, 3, 40);
+    result.listStyle = listStyleFromRawValue(listStyle) ? listStyle : fallback.listStyle;
+    result.opacity = clamped(opacity, 0.3, 1.0, fallback.opacity);
+    if (isBlank(timestampFormat))
+        result.timestampFormat = fallback.timestampFormat;
+    result.openOnScreen =
+        oneOf(openOnScreen, {QStringLiteral("mouse"), QStringLiteral("lastUsed"), QStringLiteral("main")},
+              fallback.openOnScreen);
+    return result;
+}
+
+Result<Settings> Settings::decoded(const QByteArray &data)
+{
+    // Editors on some systems start UTF-8 files with a byte order mark.
+    const QByteArray text = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    if (text.trimmed().isEmpty())
+        return Error{
+            QStringLiteral("The file is empty; it must hold a JSON object such as {\"edge\" : \"left\"}.")};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return syntaxError(text, parseError);
+    if (!document.isObject())
+        return Error{QStringLiteral("The JSON holds %1 where an object ({ … }) of settings is expected.")
+                         .arg(jsonTypeName(document))};
+
+    const QJsonObject object = document.object();
+    Settings s;
+    if (const QJsonValue edge = object.value(QLatin1String("edge")); edge.isString())
+        s.edge = edgeFromRawValue(edge.toString()).value_or(s.edge);
+    readNumber(object, QLatin1String("panelSize"), s.panelSize);
+    readNumber(object, QLatin1String("marginStart"), s.marginStart);
+    readNumber(object, QLatin1String("marginEnd"), s.marginEnd);
+    readBool(object, QLatin1String("hotEdgeEnabled"), s.hotEdgeEnabled);
+    readNumber(object, QLatin1String("hotEdgeThickness"), s.hotEdgeThickness);
+    readNumber(object, QLatin1String("hotEdgeDwell"), s.hotEdgeDwell);
+    readString(object, QLatin1String("hotEdgeSpan"), s.hotEdgeSpan);
+    readNumber(object, QLatin1String("animationDuration"), s.animationDuration);
+    readString(object, QLatin1String("hotKey"), s.hotKey);
+    readNumber(object, QLatin1String("fontSize"), s.fontSize);
+    readString(object, QLatin1String("fontName"), s.fontName);
+    readBool(object, QLatin1String("floatAboveFullscreen"), s.floatAboveFullscreen);
+    if (const QJsonValue folder = object.value(QLatin1String("notesDirectory")); folder.isString())
+        s.notesDirectory = folder.toString();
+    readBool(object, QLatin1String("pinned"), s.pinned);
+    readBool(object, QLatin1String("hideOnPointerExit"), s.hideOnPointerExit);
+    readInteger(object, QLatin1String("defaultNoteRows"), s.defaultNoteRows);
+    readString(object, QLatin1String("listStyle"), s.listStyle);
+    readNumber(object, QLatin1String("opacity"), s.opacity);
+    readBool(object, QLatin1String("floatingNotes"), s.floatingNotes);
+    readString(object, QLatin1String("timestampFormat"), s.timestampFormat);
+    readString(object, QLatin1String("openOnScreen"), s.openOnScreen);
+    return s;
+}
+
+std::optional<QByteArray> Settings::encoded() const
+{
+    const double numbers[] = {panelSize,    marginStart,       marginEnd, hotEdgeThickness,
+                              hotEdgeDwell, animationDuration, fontSize,  opacity};
+    if (!std::all_of(std::begin(numbers), std::end(numbers), [](double n) { return std::isfinite(n); }))
+        return std::nullopt;
+
+    QJsonObject object{
+        {QLatin1String("edge"), rawValue(edge)},
+        {QLatin1String("panelSize"), panelSize},
+        {QLatin1String("marginStart"), marginStart},
+        {QLatin1String("marginEnd"), marginEnd},
+        {QLatin1String("hotEdgeEnabled"), hotEdgeEnabled},
+        {QLatin1String("hotEdgeThickness"), hotEdgeThickness},
+        {QLatin1String("hotEdgeDwell"), hotEdgeDwell},
+        {QLatin1String("hotEdgeSpan"), hotEdgeSpan},
+        {QLatin1String("animationDuration"), animationDuration},
+        {QLatin1String("hotKey"), hotKey},
+        {QLatin1String("fontSize"), fontSize},
+        {QLatin1String("fontName"), fontName},
+        {QLatin1String("floatAboveFullscreen"), floatAboveFullscreen},
+        {QLatin1String("pinned"), pinned},
+        {QLatin1String("hideOnPointerExit"), hideOnPointerExit},
+        {QLatin1String("defaultNoteRows"), defaultNoteRows},
+        {QLatin1String("listStyle"), listStyle},
+        {QLatin1String("opacity"), opacity},
+        {QLatin1String("floatingNotes"), floatingNotes},
+        {QLatin1String("timestampFormat"), timestampFormat},
+        {QLatin1String("openOnScreen"), openOnScreen},
+    };
+    if (notesDirectory)
+        object.insert(QLatin1String("notesDirectory"), *notesDirectory);
+    return JsonWriter::write(object);
+}
+
+LoadOutcome Settings::load(const QString &path)
+{
+    const QFileInfo info(path);
+    // A dangling link is something the user put there: treat it like any other file
+    // that cannot be read, never as room for a new file.
+    if (!info.exists() && !info.isSymLink()) {
+        defaults().write(path);
+        return {LoadOutcome::Kind::createdDefault, defaults(), std::nullopt};
+    }
+    if (info.isDir())
+        return {LoadOutcome::Kind::unreadable, defaults(),
+                unreadableError(path, QStringLiteral("it is a folder"))};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {LoadOutcome::Kind::unreadable, defaults(), unreadableError(path, file.errorString())};
+    const QByteArray data = file.read(largestConfigFile + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {LoadOutcome::Kind::unreadable, defaults(), unreadableError(path, file.errorString())};
+    if (data.size() > largestConfigFile)
+        return {LoadOutcome::Kind::unreadable, defaults(),
+                unreadableError(path, QStringLiteral("it is larger than 16 MB"))};
+
+    const Result<Settings> decodedSettings = decoded(data);
+    if (!decodedSettings)
+        return {LoadOutcome::Kind::malformed, defaults(), decodedSettings.error()};
+    return {LoadOutcome::Kind::loaded, decodedSettings.value().validated(), std::nullopt};
+}
+
+bool Settings::write(const QString &path) const
+{
+    const std::optional<QByteArray> data = encoded();
+    if (!data)
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(*data) != data->size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+HotKeySpec Settings::hotKeySpec() const
+{
+    if (const auto spec = HotKeySpec::parse(hotKey))
+        return *spec;
+    return *HotKeySpec::parse(defaults().hotKey);
+}
+
+QFont Settings::font() const
+{
+    return font(fontName, fontSize);
+}
+
+WindowLevel Settings::windowLevel() const
+{
+    return floatAboveFullscreen ? WindowLevel::statusBar : WindowLevel::floating;
+}
+
+ListStyle Settings::resolvedListStyle() const
+{
+    return listStyleFromRawValue(listStyle).value_or(ListStyle::rail);
+}
+
+QString Settings::resolvedNotesDirectory() const
+{
+    if (notesDirectory && !isBlank(*notesDirectory))
+        return expandedPath(*notesDirectory);
+    return defaultNotesDirectory();
+}
+
+QString Settings::defaultNotesDirectory()
+{
+    static const QString folder = notesDirectoryForSupportDir(qEnvironmentVariable("VARNEL_SUPPORT_DIR"));
+    return folder;
+}
+
+QString Settings::configPath()
+{
+    static const QString path = defaultNotesDirectory() + QStringLiteral("/config.json");
+    return path;
+}
+
+QString Settings::notesDirectoryForSupportDir(const QString &supportDir)
+{
+    if (!supportDir.isEmpty())
+        return expandedPath(supportDir);
+    QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome + QStringLiteral("/Varnel"));
+}
+
+QString Settings::expandedPath(const QString &path)
+{
+    QString expanded = path;
+    if (path == u'~' || path.startsWith(QLatin1String("~/")))
+        expanded = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(expanded));
+}
+
+const QStringList &Settings::hotEdgeSpans()
+{
+    static const QStringList spans{QStringLiteral("full"), QStringLiteral("top"), QStringLiteral("bottom"),
+                                   QStringLiteral("ends")};
+    return spans;
+}
+
+const std::vector<std::pair<QString, QString>> &Settings::fontChoices()
+{
+    static const std::vector<std::pair<QString, QString>> choices{
+        {QStringLiteral("monospaced"), QStringLiteral("Monospaced")},
+        {QStringLiteral("system"), QStringLiteral("System")},
+        {QStringLiteral("rounded"), QStringLiteral("Rounded")},
+        {QStringLiteral("serif"), QStringLiteral("Serif")},
+    };
+    return choices;
+}
+
+QFont Settings::font(const QString &name, qreal size)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("monospaced") || lower == QLatin1String("mono"))
+        return fixedFont(size);
+    if (lower == QLatin1String("system") || lower == QLatin1String("sans"))
+        return applicationFont(size);
+    if (lower == QLatin1String("rounded"))
+        return familyOrApplicationFont(roundedFamily(), size);
+    if (lower == QLatin1String("serif"))
+        return familyOrApplicationFont(serifFamily(), size);
+    if (QFontDatabase::families().contains(name)) {
+        QFont font(name);
+        font.setPointSizeF(size);
+        return font;
+    }
+    return fixedFont(size);
+}
+
+const Settings &settings()
+{
+    return current();
+}
+
+void setSettings(const Settings &newSettings)
+{
+    current() = newSettings;
+}
+
+bool updateSettings(const std::function<void(Settings &)> &mutate)
+{
+    return updateSettings(Settings::configPath(), mutate);
+}
+
+bool updateSettings(const QString &path, const std::function<void(Settings &)> &mutate)
+{
+    const LoadOutcome outcome = Settings::load(path);
+    switch (outcome.kind) {
+    case LoadOutcome::Kind::malformed:
+        return false;
+    case LoadOutcome::Kind::unreadable: {
+        // Nothing on disk to build on and nothing may be written: the change applies
+        // to the settings in effect, for this run.
+        Settings changed = settings();
+        mutate(changed);
+        setSettings(changed.validated());
+        return false;
+    }
+    case LoadOutcome::Kind::loaded:
+    case LoadOutcome::Kind::createdDefault:
+        break;
+    }
+    Settings changed = outcome.settings;
+    mutate(changed);
+    setSettings(changed.validated());
+    return settings().write(path);
+}
+
+} // namespace varnel
