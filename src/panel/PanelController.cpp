@@ -4,11 +4,11 @@
 
 namespace varnel {
 
-PanelController::PanelController(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+PanelController::PanelController(const Platform &, Clock now, QObject *parent)
+    : QObject(parent), m_now(std::move(now))
 {
-    if (!m_services.now)
-        m_services.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_now)
+        m_now = [] { return QDateTime::currentDateTimeUtc(); };
     m_panel = new NotePanel;
 }
 

@@ -17,6 +17,7 @@ namespace varnel {
 
 class PanelRootView;
 class SlabView;
+struct Platform;
 
 // Answer of `toggleAction`: what a toggle does in the current state.
 enum class ToggleAction { show, hide, swallow };
@@ -34,11 +35,9 @@ public:
     // Where the controller gets the time from. Tests replace it to step over grace periods.
     using Clock = std::function<QDateTime()>;
 
-    struct Services {
-        Clock now; // defaults to the current UTC time
-    };
-
-    explicit PanelController(Services services = {}, QObject *parent = nullptr);
+    // The platform services are kept by pointer and must outlive the controller. The clock
+    // defaults to the current UTC time.
+    explicit PanelController(const Platform &platform, Clock now = {}, QObject *parent = nullptr);
     ~PanelController() override;
 
     // Slides the panel in. With forDrag the panel does not take the keyboard and closes again
@@ -74,7 +73,7 @@ public:
     static PinnedHotKeyAction pinnedHotKeyAction(bool isShown, bool pinned);
 
 private:
-    Services m_services;
+    Clock m_now;
     QPointer<NotePanel> m_panel;
     bool m_isShown = false;
     bool m_isPresenting = false;
