@@ -1,0 +1,72 @@
+#include "model/Search.h"
+#include "support/NoteCorpus.h"
+
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+using varnel::Search;
+using varnel::bench::NoteCorpus;
+
+namespace {
+
+const QStringList &corpus()
+{
+    static const QStringList notes = NoteCorpus::notes();
+    return notes;
+}
+
+void searchFor(benchmark::State &state, const QString &query)
+{
+    const QStringList &notes = corpus();
+    Search::run(query, notes); // the fold tables are built on first use, not timed
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const auto found = Search::run(query, notes);
+        hits = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["notes"] = double(notes.size());
+}
+
+// A word that occurs in a tenth of the 1,000 notes.
+void BM_SearchRareWord(benchmark::State &state)
+{
+    searchFor(state, NoteCorpus::rareWord);
+}
+// A word with a diacritic, found in any case and with or without its accent.
+void BM_SearchAccentedWord(benchmark::State &state)
+{
+    searchFor(state, NoteCorpus::accentedWord);
+}
+// The same word typed in capitals without the accent.
+void BM_SearchPlainCapitals(benchmark::State &state)
+{
+    searchFor(state, QStringLiteral("CAFE"));
+}
+
+BENCHMARK(BM_SearchRareWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAccentedWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPlainCapitals)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// `search_bench --write-corpus DIR` writes the same notes as files, for comparing with
+// command-line tools over the same text.
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
+        const bool written = NoteCorpus::write(corpus(), QString::fromLocal8Bit(argv[2]));
+        if (!written)
+            std::fprintf(stderr, "could not write the notes into %s\n", argv[2]);
+        return written ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/SearchHit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace varnel {
+
+// Search over the notes' texts that ignores case and diacritics: "cafe" finds "café"
+// (precomposed or decomposed) and "CAFE". Ranges are reported in the original texts.
+class Search {
+public:
+    // Every non-overlapping occurrence of the trimmed query, ordered by text and then
+    // by position. A query that is empty after trimming finds nothing.
+    static QList<SearchHit> run(const QString &query, const QStringList &texts);
+};
+
+} // namespace varnel
