@@ -202,17 +202,20 @@ Settings Settings::validated() const
 
 Result<Settings> Settings::decoded(const QByteArray &data)
 {
-    // Editors on some systems start UTF-8 files with a byte order mark.
-    const QByteArray text = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
-    if (text.trimmed().isEmpty())
-        return Error{
-            QStringLiteral("The file is empty; it must hold a JSON object such as {\"edge\" : \"left\"}.")};
+    const QByteArray trimmed = data.trimmed();
+    if (trimmed.isEmpty())
+        return Error{QStringLiteral("The file is empty; it must hold one JSON object of settings, such as "
+                                    "{ \"edge\" : \"left\" }.")};
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return syntaxError(text, parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (!trimmed.startsWith('{') && !trimmed.startsWith('[') && !trimmed.startsWith("\xEF\xBB\xBF"))
+            return Error{QStringLiteral("The text does not start with \"{\"; it must hold one JSON object of "
+                                        "settings.")};
+        return syntaxError(data, parseError);
+    }
     if (!document.isObject())
-        return Error{QStringLiteral("The JSON holds %1 where an object ({ … }) of settings is expected.")
+        return Error{QStringLiteral("The JSON holds %1 where one object ({ … }) of settings is expected.")
                          .arg(jsonTypeName(document))};
 
     const QJsonObject object = document.object();
