@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using varnel::Edge;
 using varnel::LoadOutcome;
@@ -97,4 +98,201 @@ TEST_F(ConfigFile, OneKeyChangedThroughUpdateKeepsItAndWritesAllKeys)
     EXPECT_EQ(contents().toStdString(), expected.encoded()->toStdString());
     EXPECT_EQ(contents().count(" : "), 21);
     EXPECT_TRUE(contents().contains("\"edge\" : \"left\""));
+}
+
+TEST_F(ConfigFile, HandEditsSurviveAChangeMadeInTheProgram)
+{
+    put(R"({"fontSize": 20, "notesDirectory": "~/Notes", "unknownKey": 1})");
+    Settings inMemory = Settings::defaults();
+    inMemory.opacity = 0.5;
+    varnel::setSettings(inMemory);
+
+    EXPECT_TRUE(varnel::updateSettings(path(), [](Settings &s) { s.panelSize = 5000; }));
+    Settings expected = Settings::defaults();
+    expected.fontSize = 20;
+    expected.notesDirectory = "~/Notes";
+    expected.panelSize = 2000;
+    EXPECT_EQ(varnel::settings(), expected);
+    EXPECT_EQ(contents().toStdString(), expected.encoded()->toStdString());
+    EXPECT_TRUE(contents().contains(R"("notesDirectory" : "~\/Notes")"));
+}
+
+TEST_F(ConfigFile, MissingFileIsCreatedByAChange)
+{
+    EXPECT_TRUE(varnel::updateSettings(path(), [](Settings &s) { s.edge = Edge::left; }));
+    EXPECT_EQ(varnel::settings().edge, Edge::left);
+    const LoadOutcome reread = Settings::load(path());
+    EXPECT_EQ(reread.kind, LoadOutcome::Kind::loaded);
+    EXPECT_EQ(reread.settings, varnel::settings());
+}
+
+TEST_F(ConfigFile, MalformedFileIsNeverRewritten)
+{
+    const QByteArray cases[] = {"",         "   \n", "[]", "[{\"edge\": \"left\"}]", "{\"edge\": \"left\",",
+                                "edge=left"};
+    for (const QByteArray &bytes : cases) {
+        put(bytes);
+        Settings inMemory = Settings::defaults();
+        inMemory.fontSize = 30;
+        varnel::setSettings(inMemory);
+
+        const LoadOutcome outcome = Settings::load(path());
+        EXPECT_EQ(outcome.kind, LoadOutcome::Kind::malformed) << bytes.toStdString();
+        EXPECT_EQ(outcome.settings, Settings::defaults());
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_FALSE(outcome.error->description.isEmpty());
+
+        EXPECT_FALSE(varnel::updateSettings(path(), [](Settings &s) { s.pinned = true; }));
+        EXPECT_EQ(varnel::settings(), inMemory) << bytes.toStdString();
+        EXPECT_EQ(contents(), bytes);
+    }
+}
+
+// Something is at the path but cannot be read: the defaults apply, a change made in
+// the program lives in memory only, and what is there stays exactly as it was.
+TEST_F(ConfigFile, UnreadableFileIsNeverReplaced)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+        std::function<bool(const QString &)> unchanged;
+    };
+    const QString target = dir.filePath("elsewhere.json");
+    const Case cases[] = {
+        {"a folder of that name", [](const QString &p) { QDir().mkpath(p + "/inside"); },
+         [](const QString &p) { return QFileInfo(p).isDir() && QFileInfo::exists(p + "/inside"); }},
+        {"a link to nothing", [&](const QString &p) { QFile::link(target, p); },
+         [&](const QString &p) { return QFileInfo(p).isSymLink() && !QFileInfo::exists(target); }},
+        {"a file without read permission",
+         [](const QString &p) {
+             QFile file(p);
+             file.open(QIODevice::WriteOnly);
+             file.write("{\"edge\": \"left\"}");
+             file.setPermissions(QFileDevice::WriteOwner);
+         },
+         [](const QString &p) {
+             QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             QFile file(p);
+             return file.open(QIODevice::ReadOnly) && file.readAll() == "{\"edge\": \"left\"}";
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QString(c.name).contains("permission") && geteuid() == 0)
+            continue; // root reads everything
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        c.make(path());
+        Settings inMemory = Settings::defaults();
+        inMemory.fontSize = 30;
+        varnel::setSettings(inMemory);
+
+        const LoadOutcome outcome = Settings::load(path());
+        EXPECT_EQ(outcome.kind, LoadOutcome::Kind::unreadable);
+        EXPECT_EQ(outcome.settings, Settings::defaults());
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_TRUE(outcome.error->description.contains("config.json"));
+
+        EXPECT_FALSE(varnel::updateSettings(path(), [](Settings &s) { s.pinned = true; }));
+        Settings expected = inMemory;
+        expected.pinned = true;
+        EXPECT_EQ(varnel::settings(), expected);
+        EXPECT_TRUE(c.unchanged(path()));
+    }
+}
+
+TEST_F(ConfigFile, FailedWriteKeepsTheChangeInMemory)
+{
+    put("");
+    const QString blocked = dir.filePath("config.json/config.json"); // its folder is a file
+    EXPECT_EQ(Settings::load(blocked).kind, LoadOutcome::Kind::createdDefault);
+    EXPECT_FALSE(Settings::defaults().write(blocked));
+    EXPECT_FALSE(varnel::updateSettings(blocked, [](Settings &s) { s.opacity = 0.1; }));
+    EXPECT_EQ(varnel::settings().opacity, 0.3);
+    EXPECT_EQ(contents(), "");
+}
+
+TEST_F(ConfigFile, LoadValidatesWhatItReads)
+{
+    put(R"({"panelSize": 399.4, "defaultNoteRows": 10.5, "listStyle": "Airy", "timestampFormat": "   "})");
+    const LoadOutcome outcome = Settings::load(path());
+    ASSERT_EQ(outcome.kind, LoadOutcome::Kind::loaded);
+    Settings expected = Settings::defaults();
+    expected.panelSize = 399;
+    EXPECT_EQ(outcome.settings, expected);
+    // Loading alone never rewrites a readable file.
+    EXPECT_EQ(
+        contents(),
+        R"({"panelSize": 399.4, "defaultNoteRows": 10.5, "listStyle": "Airy", "timestampFormat": "   "})");
+}
+
+// Restores an environment variable when the test is done.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST(SettingsFolders, SupportDirAndNotesDirectoryRules)
+{
+    QTemporaryDir dataHome;
+    ScopedEnv xdg("XDG_DATA_HOME", dataHome.path().toUtf8());
+    const QString home = QDir::homePath();
+    const QString cwd = QDir::currentPath();
+
+    struct Case {
+        QString value;
+        QString expected;
+    };
+    const Case supportDirs[] = {
+        {"", dataHome.path() + "/Varnel"}, {"~", home},
+        {"~/Notes", home + "/Notes"},      {"~/Notes/", home + "/Notes"},
+        {"/srv/notes", "/srv/notes"},      {"relative/notes", cwd + "/relative/notes"},
+        {"~other/x", cwd + "/~other/x"},   {"a~/b", cwd + "/a~/b"},
+    };
+    for (const Case &c : supportDirs)
+        EXPECT_EQ(Settings::notesDirectoryForSupportDir(c.value), c.expected) << c.value.toStdString();
+
+    {
+        ScopedEnv noXdg("XDG_DATA_HOME", "");
+        EXPECT_EQ(Settings::notesDirectoryForSupportDir(""), home + "/.local/share/Varnel");
+    }
+
+    const std::pair<std::optional<QString>, QString> notesDirectories[] = {
+        {std::nullopt, Settings::defaultNotesDirectory()},
+        {"", Settings::defaultNotesDirectory()},
+        {" \t ", Settings::defaultNotesDirectory()},
+        {"~/Notes", home + "/Notes"},
+        {"/srv/notes", "/srv/notes"},
+        {" spaced", cwd + "/ spaced"},
+    };
+    for (const auto &[value, expected] : notesDirectories) {
+        Settings s;
+        s.notesDirectory = value;
+        EXPECT_EQ(s.resolvedNotesDirectory(), expected) << value.value_or("<absent>").toStdString();
+    }
+}
+
+TEST(SettingsFolders, DefaultFolderIsFixedForTheProcess)
+{
+    const QString first = Settings::defaultNotesDirectory();
+    ScopedEnv changed("VARNEL_SUPPORT_DIR", "/somewhere/else");
+    EXPECT_EQ(Settings::defaultNotesDirectory(), first);
+    EXPECT_EQ(Settings::configPath(), first + "/config.json");
 }
