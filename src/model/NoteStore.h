@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Load.h"
+#include "model/NoteFile.h"
+#include "model/NoteIndex.h"
+#include "model/Result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace varnel {
+
+// The notes folder seen as a store: one UTF-8 Markdown file per note, named by the
+// note's ID plus ".md", and the index file notes.json beside them. Nothing is
+// cached: every call goes to the file system, so changes made by other programs
+// are seen on the next call. No path outside the folder is ever written.
+class NoteStore {
+public:
+    // Creates the folder (and its parents) when missing; a failure shows up later
+    // as missing notes and failed writes.
+    explicit NoteStore(const QString &directory);
+
+    const QString &directory() const { return m_directory; }
+
+    // Not empty, at most 200 grapheme clusters, no leading ".", no "/", ":" or NUL.
+    static bool isValidID(const QString &id);
+
+    // The absolute path of the note's file, or nothing for an ID that is not valid.
+    std::optional<QString> url(const QString &id) const;
+    std::optional<QDateTime> modificationDate(const QString &id) const;
+    Load load(const QString &id) const;
+
+    // Writes the note atomically and answers the file's new modification date.
+    // `expecting` is the date the caller last saw (nothing when it never saw a
+    // file); when the file on disk differs from it, that version is first copied
+    // aside as ID.conflict-STAMP.md, and when that copy cannot be made the file is
+    // left untouched and the save fails.
+    Result<std::optional<QDateTime>> save(const QString &text, const QString &id,
+                                          const std::optional<QDateTime> &expecting) const;
+
+    // Moves the note's file to the Trash, or removes it where there is no Trash.
+    // True when the file is gone (or never existed).
+    bool deleteNote(const QString &id) const;
+
+    // The note files now in the folder, in listing order.
+    QList<NoteFile> discoverNotes() const;
+
+    QString indexPath() const;
+    // The index file's content reconciled with the note files; the notes are
+    // numbered afresh from their IDs when the file is missing or unreadable.
+    NoteIndex loadIndex() const;
+    bool saveIndex(const NoteIndex &index) const;
+
+    // "note-" + local yyyyMMdd-HHmmss, with -2, -3, … when that file exists.
+    QString newNoteID(const QDateTime &now) const;
+
+    QString titleFor(const QString &id, const QString &fallback) const;
+    // The first non-empty line stripped of white space and "#-* " at both ends,
+    // cut to 40 grapheme clusters; the fallback when nothing is left.
+    static QString titleFrom(const QString &text, const QString &fallback);
+
+private:
+    bool preserveExternalEdit(const QString &id, const QString &path,
+                              const std::optional<QDateTime> &expecting) const;
+    bool writesInsideFolder(const QString &path) const;
+    // Nothing on success, otherwise what went wrong.
+    std::optional<Error> writeAtomically(const QString &path, const QByteArray &data) const;
+
+    QString m_directory;
+};
+
+} // namespace varnel

@@ -1,0 +1,411 @@
+#include "model/NoteStore.h"
+
+#include "model/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using varnel::Load;
+using varnel::NoteFile;
+using varnel::NoteIndex;
+using varnel::NoteRef;
+using varnel::NoteStore;
+using varnel::StoreError;
+
+namespace {
+
+QDateTime utc(const char *iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toUTC();
+}
+
+class NoteStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir temp;
+    QString folder = temp.path() + "/notes";
+    NoteStore store{folder};
+
+    QString path(const QString &name) const { return folder + '/' + name; }
+
+    void write(const QString &name, const QByteArray &bytes, const QDateTime &modified = {}) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+        file.write(bytes);
+        file.flush(); // so that closing does not touch the date again
+        if (modified.isValid()) {
+            ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+    }
+
+    static QByteArray read(const QString &filePath)
+    {
+        QFile file(filePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    QStringList entries() const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(NoteStoreTest, CreatesItsFolder)
+{
+    const NoteStore nested(temp.path() + "/a/b/../c");
+    EXPECT_TRUE(QFileInfo(temp.path() + "/a/c").isDir());
+    EXPECT_EQ(nested.directory(), temp.path() + "/a/c");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(NoteStoreTest, ValidatesIDs)
+{
+    const QString accent = QString::fromUtf8("e\u0301"); // one grapheme, two code units
+    struct Case {
+        QString id;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"note-20250314-092653", true},
+        {QString(200, 'a'), true},
+        {accent.repeated(200), true},
+        {QString(201, 'a'), false},
+        {accent.repeated(201), false},
+        {"", false},
+        {".hidden", false},
+        {"..", false},
+        {"a/b", false},
+        {"a:b", false},
+        {QString("a") + QChar(u'\0') + "b", false},
+        {"a.b c", true},
+        {"a.", true},
+        {QString::fromUtf8("日記 🎉"), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoteStore::isValidID(c.id), c.valid)
+            << c.id.left(20).toStdString() << " length " << c.id.size();
+}
+
+TEST_F(NoteStoreTest, UrlStaysInTheFolder)
+{
+    EXPECT_EQ(store.url("note-1"), folder + "/note-1.md");
+    EXPECT_EQ(store.url(".."), std::nullopt);
+    EXPECT_EQ(store.url("../x"), std::nullopt);
+    EXPECT_EQ(store.url(""), std::nullopt);
+    EXPECT_EQ(store.indexPath(), folder + "/notes.json");
+}
+
+TEST_F(NoteStoreTest, LoadsTextOrTellsWhyNot)
+{
+    const QDateTime when = utc("2025-03-14T09:26:53.250Z");
+    write("plain.md", "# Title\nline ✓\n", when);
+    write("bad.md", "abc \xff\xfe def");
+    write("cut.md", "euro \xe2\x82");
+    write("surrogate.md", "\xed\xa0\x80");
+    QDir(folder).mkdir("folder.md");
+
+    const Load plain = store.load("plain");
+    ASSERT_TRUE(plain.isLoaded());
+    EXPECT_EQ(plain.text(), QString::fromUtf8("# Title\nline ✓\n"));
+    EXPECT_EQ(plain.modified(), when);
+    EXPECT_EQ(store.modificationDate("plain"), when);
+
+    for (const char *id : {"bad", "cut", "surrogate", "folder"}) {
+        const Load load = store.load(id);
+        EXPECT_TRUE(load.isFailed()) << id;
+        EXPECT_EQ(load.text(), std::nullopt) << id;
+        EXPECT_FALSE(load.error().value_or(varnel::Error{}).description.isEmpty()) << id;
+    }
+    EXPECT_EQ(read(path("bad.md")), "abc \xff\xfe def") << "a failed read leaves the file alone";
+
+    EXPECT_TRUE(store.load("absent").isMissing());
+    EXPECT_TRUE(store.load("../notes/plain").isMissing());
+    EXPECT_EQ(store.modificationDate("absent"), std::nullopt);
+}
+
+TEST_F(NoteStoreTest, SavesNewAndKnownNotesWithoutCopies)
+{
+    const auto first = store.save("one", "note-1", std::nullopt);
+    ASSERT_TRUE(first.ok()) << first.error().description.toStdString();
+    ASSERT_TRUE(first.value().has_value());
+    EXPECT_EQ(first.value(), store.modificationDate("note-1"));
+    EXPECT_EQ(read(path("note-1.md")), "one");
+
+    const auto second = store.save(QString::fromUtf8("two ✓"), "note-1", first.value());
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(read(path("note-1.md")), "two ✓");
+    EXPECT_EQ(entries(), QStringList{"note-1.md"});
+}
+
+TEST_F(NoteStoreTest, CopiesAnOutsideEditAsideBeforeOverwriting)
+{
+    const QDateTime seen = utc("2025-03-14T09:00:00.125Z");
+    const QDateTime outside = utc("2025-03-14T09:26:53.750Z");
+    const QString copyName = "n.conflict-2025-03-14T09-26-53Z.md";
+    struct Case {
+        const char *name;
+        std::optional<QDateTime> expecting;
+        bool copyExists;
+        QByteArray copyAfter; // empty: no copy
+    };
+    const Case cases[] = {
+        {"changed since the caller saw it", seen, false, "outside"},
+        {"the caller saw no file", std::nullopt, false, "outside"},
+        {"differs from the caller's date by milliseconds", outside.addMSecs(-1), false, "outside"},
+        {"a copy of that version is already aside", seen, true, "copied before"},
+        {"the date the caller saw", outside, false, ""},
+    };
+    for (const Case &c : cases) {
+        for (const QString &name : entries())
+            QFile::remove(path(name));
+        write("n.md", "outside", outside);
+        if (c.copyExists)
+            write(copyName, "copied before");
+
+        const auto saved = store.save("mine", "n", c.expecting);
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error().description.toStdString();
+        EXPECT_EQ(read(path("n.md")), "mine") << c.name;
+        if (c.copyAfter.isEmpty()) {
+            EXPECT_EQ(entries(), QStringList{"n.md"}) << c.name;
+        } else {
+            EXPECT_EQ(entries(), (QStringList{copyName, "n.md"})) << c.name;
+            EXPECT_EQ(read(path(copyName)), c.copyAfter) << c.name;
+        }
+    }
+    EXPECT_EQ(store.discoverNotes().size(), 1) << "conflict copies are no notes";
+}
+
+TEST_F(NoteStoreTest, LeavesTheOutsideEditAloneWhenItCannotBeCopied)
+{
+    const QDateTime outside = utc("2025-03-14T09:26:53Z");
+    write("n.md", "outside", outside);
+    // Something that is not a copy of this version sits on the copy's name.
+    ASSERT_TRUE(QDir(folder).mkdir("n.conflict-2025-03-14T09-26-53Z.md"));
+
+    const auto saved = store.save("mine", "n", utc("2025-03-14T09:00:00Z"));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), StoreError::couldNotPreserveExternalEdit());
+    EXPECT_EQ(
+        saved.error().description,
+        "This note was changed outside Varnel, and that version could not be copied aside first. The file "
+        "has been left as it is rather than overwritten.");
+    EXPECT_EQ(read(path("n.md")), "outside");
+    EXPECT_EQ(store.modificationDate("n"), outside);
+}
+
+TEST_F(NoteStoreTest, ReadOnlyFolderFailsTheCopyAndTheWrite)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    write("n.md", "outside", utc("2025-03-14T09:26:53Z"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto saved = store.save("mine", "n", std::nullopt);
+    const auto fresh = store.save("mine", "fresh", std::nullopt);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), StoreError::couldNotPreserveExternalEdit());
+    EXPECT_EQ(read(path("n.md")), "outside");
+    EXPECT_FALSE(fresh.ok());
+    EXPECT_FALSE(QFileInfo::exists(path("fresh.md")));
+}
+
+TEST_F(NoteStoreTest, RefusesInvalidIDs)
+{
+    for (const char *id : {"", ".x", "a/b", "a:b", "../escape"}) {
+        const auto saved = store.save("text", id, std::nullopt);
+        EXPECT_FALSE(saved.ok()) << id;
+        EXPECT_FALSE(store.deleteNote(id)) << id;
+    }
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temp.path() + "/escape.md"));
+}
+
+TEST_F(NoteStoreTest, NeverWritesThroughLinksLeadingOutside)
+{
+    const QString outsideFile = temp.path() + "/outside.md";
+    QFile outside(outsideFile);
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("keep");
+    outside.close();
+    ASSERT_TRUE(QFile::link(outsideFile, path("linked.md")));
+    ASSERT_TRUE(QFile::link(temp.path() + "/nowhere.md", path("dangling.md")));
+
+    EXPECT_FALSE(store.save("mine", "linked", store.modificationDate("linked")).ok());
+    EXPECT_FALSE(store.save("mine", "dangling", std::nullopt).ok());
+    EXPECT_EQ(read(outsideFile), "keep");
+    EXPECT_FALSE(QFileInfo::exists(temp.path() + "/nowhere.md"));
+    EXPECT_NE(store.newNoteID(QDateTime::currentDateTime()), "dangling");
+
+    // A link to another file in the folder stays inside it.
+    write("target.md", "old");
+    ASSERT_TRUE(QFile::link(path("target.md"), path("alias.md")));
+    ASSERT_TRUE(store.save("new", "alias", store.modificationDate("alias")).ok());
+    EXPECT_EQ(read(path("target.md")), "new");
+
+    // A link squatting on a conflict copy's name is not written through either.
+    write("n.md", "outside", utc("2025-03-14T09:26:53Z"));
+    ASSERT_TRUE(QFile::link(temp.path() + "/stolen.md", path("n.conflict-2025-03-14T09-26-53Z.md")));
+    const auto saved = store.save("mine", "n", std::nullopt);
+    EXPECT_EQ(saved.ok() ? varnel::Error{} : saved.error(), StoreError::couldNotPreserveExternalEdit());
+    EXPECT_FALSE(QFileInfo::exists(temp.path() + "/stolen.md"));
+    EXPECT_EQ(read(path("n.md")), "outside");
+}
+
+TEST_F(NoteStoreTest, DeletesToTheTrash)
+{
+    // Keep the Trash inside the test's folder (the same file system as the notes).
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    QDir(temp.path()).mkdir("data");
+    qputenv("XDG_DATA_HOME", (temp.path() + "/data").toUtf8());
+    write("gone.md", "bye");
+    EXPECT_TRUE(store.deleteNote("gone"));
+    EXPECT_TRUE(store.deleteNote("never-was"));
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_FALSE(QFileInfo::exists(path("gone.md")));
+    EXPECT_EQ(read(temp.path() + "/data/Trash/files/gone.md"), "bye");
+}
+
+TEST_F(NoteStoreTest, RemovesForGoodWithoutATrash)
+{
+    // A data folder that cannot exist: Qt cannot set up the Trash, and must not
+    // leave the note in the working folder instead.
+    write("gone.md", "bye");
+    QDir(temp.path()).mkdir("work");
+    QFile blocker(temp.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString workingFolder = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", (temp.path() + "/blocker/data").toUtf8());
+    QDir::setCurrent(temp.path() + "/work");
+    const bool deleted = store.deleteNote("gone");
+    QDir::setCurrent(workingFolder);
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(QFileInfo::exists(path("gone.md")));
+    EXPECT_TRUE(QDir(temp.path() + "/work").isEmpty());
+}
+
+TEST_F(NoteStoreTest, DiscoversOnlyNoteFiles)
+{
+    const QDateTime when = utc("2025-03-14T09:26:53.500Z");
+    write("note-1.md", "", when);
+    write("x.tar.md", "", when);
+    write("plain.txt", "");
+    write("capital.MD", "");
+    write(".hidden.md", "");
+    write("note-1.conflict-2025-03-14T09-26-53Z.md", "");
+    write("notes.json", "{}");
+    write("md", "");
+    QDir(folder).mkdir("folder.md");
+
+    QList<NoteFile> found = store.discoverNotes();
+    std::sort(found.begin(), found.end(), [](const NoteFile &a, const NoteFile &b) { return a.id < b.id; });
+    EXPECT_EQ(found, (QList<NoteFile>{{"note-1", when}, {"x.tar", when}}));
+    EXPECT_TRUE(NoteStore(temp.path() + "/nothing-here").discoverNotes().isEmpty());
+}
+
+TEST_F(NoteStoreTest, LoadsTheIndexFromTheFileOrFromTheNotes)
+{
+    write("3.md", "", utc("2025-03-14T09:00:00Z"));
+    write("10.md", "", utc("2025-03-14T08:00:00Z"));
+    write("note.md", "", utc("2025-03-14T10:00:00Z"));
+    const QDateTime epoch = NoteRef::epoch();
+    const QList<NoteRef> migrated{NoteRef("10"), NoteRef("3"), NoteRef("note")};
+    const QList<NoteRef> allNew{NoteRef("note", false, utc("2025-03-14T10:00:00Z")),
+                                NoteRef("3", false, utc("2025-03-14T09:00:00Z")),
+                                NoteRef("10", false, utc("2025-03-14T08:00:00Z"))};
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> file;
+        QList<NoteRef> expected;
+    };
+    const Case cases[] = {
+        {"no index file", std::nullopt, migrated},
+        {"empty index file", "", migrated},
+        {"array at the top", "[]", migrated},
+        {"object without notes", "{}", allNew},
+        {"known notes keep their place",
+         "{\"notes\" : [{\"id\" : \"3\", \"pinned\" : true}, {\"id\" : \"gone\"}]}",
+         {NoteRef("note", false, utc("2025-03-14T10:00:00Z")),
+          NoteRef("10", false, utc("2025-03-14T08:00:00Z")), NoteRef("3", false, epoch, true)}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(store.indexPath());
+        if (c.file)
+            write("notes.json", *c.file);
+        EXPECT_EQ(store.loadIndex().notes, c.expected) << c.name;
+        EXPECT_EQ(read(store.indexPath()), c.file.value_or("<unreadable>"))
+            << c.name << ": loading writes nothing";
+    }
+}
+
+TEST_F(NoteStoreTest, SavesTheIndexAtomically)
+{
+    write("a.md", "");
+    const NoteIndex index{{NoteRef("a", true, utc("2025-03-14T09:26:53Z"), true, false)}};
+    ASSERT_TRUE(store.saveIndex(index));
+    EXPECT_EQ(read(store.indexPath()), *index.encoded());
+    EXPECT_EQ(store.loadIndex(), index);
+
+    // A folder in the way makes the save fail, not throw away the folder.
+    const NoteStore blocked(temp.path() + "/blocked");
+    QDir(blocked.directory()).mkdir("notes.json");
+    EXPECT_FALSE(blocked.saveIndex(index));
+    EXPECT_TRUE(QFileInfo(blocked.indexPath()).isDir());
+}
+
+TEST_F(NoteStoreTest, NewNoteIDsAvoidExistingFiles)
+{
+    const QDateTime now(QDate(2025, 3, 14), QTime(9, 26, 53, 400), Qt::LocalTime);
+    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653");
+    write("note-20250314-092653.md", "");
+    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653-2");
+    write("note-20250314-092653-2.md", "");
+    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653-3");
+    EXPECT_EQ(store.newNoteID(now.toUTC()), "note-20250314-092653-3") << "always local time";
+}
+
+TEST_F(NoteStoreTest, Titles)
+{
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"\n\n# Shopping list\nmilk", "Shopping list"},
+        {"- [ ] buy milk\nmore", "[ ] buy milk"},
+        {"---\nlater text", "Untitled"},
+        {"   \nlater text", "Untitled"},
+        {"", "Untitled"},
+        {"\n\n\n", "Untitled"},
+        {"## *bold* ##  \t", "bold"},
+        {"Windows line\r\nnext", "Windows line"},
+        {"\u00a0\u3000wide spaces\u2003", "wide spaces"},
+        {"0123456789012345678901234567890123456789-after forty", "0123456789012345678901234567890123456789"},
+        {"🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷",
+         "🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoteStore::titleFrom(QString::fromUtf8(c.text), "Untitled"), QString::fromUtf8(c.expected))
+            << c.text;
+
+    write("t.md", "# From the file\n");
+    write("bad.md", "\xff");
+    EXPECT_EQ(store.titleFor("t", "Untitled"), "From the file");
+    EXPECT_EQ(store.titleFor("bad", "Untitled"), "Untitled");
+    EXPECT_EQ(store.titleFor("absent", "Untitled"), "Untitled");
+}
