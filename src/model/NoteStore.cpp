@@ -98,7 +98,8 @@ bool NoteStore::isValidID(const QString &id)
         return false;
     if (id.contains(u'/') || id.contains(u':') || id.contains(QChar(u'\0')))
         return false;
-    return graphemeCount(id, 200) <= 200;
+    // A cluster holds at least one code unit, so only long IDs need counting.
+    return id.size() <= 200 || graphemeCount(id, 200) <= 200;
 }
 
 std::optional<QString> NoteStore::url(const QString &id) const

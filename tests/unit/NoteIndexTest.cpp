@@ -1,5 +1,8 @@
 #include "model/NoteIndex.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <limits>
@@ -282,9 +285,9 @@ TEST(NoteIndex, DecodingSurvivesDamagedInput)
     const QByteArray alphabet = "{}[]\":,\\ntrufalsenul0123456789.eE+-TZ \n";
 
     int decodedCount = 0;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 60000; ++round) {
         QByteArray input;
-        switch (round % 4) {
+        switch (round % 5) {
         case 0: // a valid file cut short
             input = valid.left(random.bounded(valid.size() + 1));
             break;
@@ -307,7 +310,39 @@ TEST(NoteIndex, DecodingSurvivesDamagedInput)
             }
             break;
         }
-        case 2: // JSON-like noise
+        case 2: { // well-formed files whose values have any type
+            const auto anyValue = [&random]() -> QJsonValue {
+                switch (random.bounded(7)) {
+                case 0:
+                    return QJsonValue();
+                case 1:
+                    return random.bounded(2) == 1;
+                case 2:
+                    return random.bounded(2e6) - 1e6;
+                case 3:
+                    return QStringLiteral("2025-03-14T09:26:%1Z").arg(random.bounded(100));
+                case 4:
+                    return QString::number(random.generate64(), 36);
+                case 5:
+                    return QJsonArray{1, "x"};
+                default:
+                    return QJsonObject{{"id", "nested"}};
+                }
+            };
+            QJsonArray entries;
+            for (int n = random.bounded(6); n > 0; --n) {
+                QJsonObject entry;
+                for (const char *key : {"id", "hidden", "created", "pinned", "collapsed", "extra"}) {
+                    if (random.bounded(4) != 0)
+                        entry.insert(QLatin1String(key), anyValue());
+                }
+                entries.append(random.bounded(20) == 0 ? anyValue() : QJsonValue(entry));
+            }
+            input = QJsonDocument(QJsonObject{{"notes", entries}}).toJson();
+            EXPECT_TRUE(NoteIndex::decoded(input).has_value()) << input.toStdString();
+            break;
+        }
+        case 3: // JSON-like noise
             for (int n = random.bounded(200); n > 0; --n)
                 input.append(alphabet.at(random.bounded(int(alphabet.size()))));
             break;
