@@ -1,5 +1,6 @@
 #include "model/NoteStore.h"
 
+#include "model/Attachments.h"
 #include "model/StoreError.h"
 
 #include <QDir>
@@ -152,7 +153,7 @@ Result<std::optional<QDateTime>> NoteStore::save(const QString &text, const QStr
     if (!path)
         return Error{QStringLiteral("The note can’t be saved because the file name “%1” is not valid.")
                          .arg(id + noteExtension)};
-    if (!writesInsideFolder(*path))
+    if (!writesInsideFolder(*path, m_directory))
         return Error{
             QStringLiteral("The note can’t be saved because its file “%1” leads outside the notes folder.")
                 .arg(id + noteExtension)};
@@ -181,10 +182,10 @@ bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
     return QFile::copy(path, copy);
 }
 
-bool NoteStore::writesInsideFolder(const QString &path) const
+bool NoteStore::writesInsideFolder(const QString &path, const QString &folder)
 {
     // An atomic save replaces the file at the end of a chain of links, so a link
-    // may only lead to a file in the notes folder itself.
+    // may only lead to a file in the folder itself.
     QFileInfo info(path);
     if (!info.isSymLink())
         return true;
@@ -193,8 +194,8 @@ bool NoteStore::writesInsideFolder(const QString &path) const
             return false;
         info.setFile(info.symLinkTarget());
     }
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return !folder.isEmpty() && folder == QFileInfo(m_directory).canonicalFilePath();
+    const QString target = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return !target.isEmpty() && target == QFileInfo(folder).canonicalFilePath();
 }
 
 std::optional<Error> NoteStore::writeAtomically(const QString &path, const QByteArray &data) const
@@ -262,7 +263,7 @@ NoteIndex NoteStore::loadIndex() const
 bool NoteStore::saveIndex(const NoteIndex &index) const
 {
     const std::optional<QByteArray> json = index.encoded();
-    if (!json || !writesInsideFolder(indexPath()))
+    if (!json || !writesInsideFolder(indexPath(), m_directory))
         return false;
     return !writeAtomically(indexPath(), *json);
 }
@@ -309,6 +310,78 @@ QString NoteStore::titleFrom(const QString &text, const QString &fallback)
     if (line.isEmpty())
         return fallback;
     return firstGraphemes(line.toString(), 40);
+}
+
+QString NoteStore::attachmentsDirectory() const
+{
+    return QDir(m_directory).filePath(Attachments::directoryName);
+}
+
+std::optional<QString> NoteStore::attachmentURL(const QString &name) const
+{
+    if (!isValidID(name))
+        return std::nullopt;
+    const QString folder = attachmentsDirectory();
+    const QString candidate = QDir(folder).filePath(name);
+    if (QDir::cleanPath(QFileInfo(candidate).absolutePath()) != folder)
+        return std::nullopt;
+    return candidate;
+}
+
+bool NoteStore::writeAttachment(const QByteArray &data, const QString &fileName) const
+{
+    const std::optional<QString> path = attachmentURL(fileName);
+    if (!path)
+        return false;
+    QDir().mkpath(attachmentsDirectory());
+    if (!writesInsideFolder(*path, attachmentsDirectory()))
+        return false;
+    return !writeAtomically(*path, data);
+}
+
+QStringList NoteStore::discoverAttachments() const
+{
+    // Files and links to them; dot files and folders are never attachments.
+    return QDir(attachmentsDirectory()).entryList(QDir::Files, QDir::Unsorted);
+}
+
+std::optional<QSet<QString>> NoteStore::referencedAttachments() const
+{
+    const QDir folder(m_directory);
+    if (!folder.exists() || !folder.isReadable())
+        return std::nullopt;
+    QSet<QString> names;
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files, QDir::Unsorted)) {
+        if (entry.suffix() != QLatin1String("md"))
+            continue;
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        names.unite(Attachments::referenced(text));
+    }
+    return names;
+}
+
+int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping) const
+{
+    int removed = 0;
+    for (const QString &name : discoverAttachments()) {
+        if (keeping.contains(name))
+            continue;
+        const std::optional<QString> path = attachmentURL(name);
+        if (!path)
+            continue;
+        if (moveToTrash(*path) || QFile::remove(*path))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace varnel

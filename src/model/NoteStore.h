@@ -7,13 +7,16 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace varnel {
 
 // The notes folder seen as a store: one UTF-8 Markdown file per note, named by the
-// note's ID plus ".md", and the index file notes.json beside them. Nothing is
+// note's ID plus ".md", the index file notes.json and the folder "attachments" with
+// the images pasted into notes beside them. Nothing is
 // cached: every call goes to the file system, so changes made by other programs
 // are seen on the next call. No path outside the folder is ever written.
 class NoteStore {
@@ -61,10 +64,28 @@ public:
     // cut to 40 grapheme clusters; the fallback when nothing is left.
     static QString titleFrom(const QString &text, const QString &fallback);
 
+    // Images pasted into notes live in the folder "attachments" beside them.
+    QString attachmentsDirectory() const;
+    // The attachment's path, or nothing for a name that is not valid or would leave
+    // the attachments folder.
+    std::optional<QString> attachmentURL(const QString &name) const;
+    // Writes atomically, creating the folder when needed and replacing a file of the
+    // same name.
+    bool writeAttachment(const QByteArray &data, const QString &fileName) const;
+    // The names of the files in the attachments folder, in listing order.
+    QStringList discoverAttachments() const;
+    // Every attachment named in a note file or conflict copy, or nothing when one of
+    // them could not be read (and so nothing can safely be called unused).
+    std::optional<QSet<QString>> referencedAttachments() const;
+    // Moves the attachments not in `keeping` to the Trash (removing them where there
+    // is none) and answers how many went. Names that are not valid are left alone.
+    int collectOrphanedAttachments(const QSet<QString> &keeping) const;
+
 private:
     bool preserveExternalEdit(const QString &id, const QString &path,
                               const std::optional<QDateTime> &expecting) const;
-    bool writesInsideFolder(const QString &path) const;
+    // False when `path` is a link whose chain does not end in `folder` itself.
+    static bool writesInsideFolder(const QString &path, const QString &folder);
     // Nothing on success, otherwise what went wrong.
     std::optional<Error> writeAtomically(const QString &path, const QByteArray &data) const;
 
