@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <sys/stat.h>
 
 namespace varnel {
 
@@ -42,14 +43,17 @@ QString firstGraphemes(const QString &text, qsizetype count)
     return text.left(end);
 }
 
-std::optional<QDateTime> fileDate(const QFileInfo &info)
+// The content modification date of the file at `path` (links followed), in UTC
+// to the millisecond. Read with stat rather than QFileInfo, whose local-time dates
+// cost several more system calls each: this runs for every note whenever the
+// panel opens.
+std::optional<QDateTime> fileDate(const QString &path)
 {
-    if (!info.exists())
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
-    const QDateTime modified = info.lastModified();
-    if (!modified.isValid())
-        return std::nullopt;
-    return modified.toUTC();
+    const qint64 ms = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
 // A conflict copy's stamp: the version's date in UTC to the second, in ISO 8601
@@ -118,7 +122,7 @@ std::optional<QDateTime> NoteStore::modificationDate(const QString &id) const
     const std::optional<QString> path = url(id);
     if (!path)
         return std::nullopt;
-    return fileDate(QFileInfo(*path));
+    return fileDate(*path);
 }
 
 Load NoteStore::load(const QString &id) const
@@ -167,7 +171,7 @@ Result<std::optional<QDateTime>> NoteStore::save(const QString &text, const QStr
 bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
                                      const std::optional<QDateTime> &expecting) const
 {
-    const std::optional<QDateTime> current = fileDate(QFileInfo(path));
+    const std::optional<QDateTime> current = fileDate(path);
     if (!current || current == expecting)
         return true;
     const QString copy =
@@ -232,7 +236,7 @@ QList<NoteFile> NoteStore::discoverNotes() const
         const QString id = name.left(name.size() - noteExtension.size());
         if (id.contains(conflictMarker))
             continue;
-        notes.append({id, fileDate(entry).value_or(NoteRef::epoch())});
+        notes.append({id, fileDate(entry.filePath()).value_or(NoteRef::epoch())});
     }
     return notes;
 }
