@@ -18,7 +18,8 @@ public:
                         const QTimeZone &timeZone = QTimeZone::systemTimeZone());
 
     // "now", minutes ("5m") or hours ("3h") today; the abbreviated weekday this week;
-    // the day and abbreviated month before that.
+    // the day and abbreviated month before that. Main thread only: the names come from
+    // one shared formatter.
     static QString label(const QDateTime &date, const QDateTime &now,
                          const QTimeZone &timeZone = QTimeZone::systemTimeZone(),
                          const QLocale &locale = QLocale());

@@ -61,7 +61,7 @@ int foldCodePoint(UChar32 c, char16_t *out)
 }
 
 // Forms of the Basic Multilingual Plane, computed a block of 256 at a time on first
-// use. Forms longer than the inline room (none are known) fall back to computing.
+// use. Forms longer than the inline room (none in ICU 72's data) are computed each time.
 struct FoldEntry {
     static constexpr quint8 computeEachTime = 0xff;
     quint8 length = 0;
@@ -218,7 +218,8 @@ qsizetype nextLineBreak(const char16_t *units, qsizetype from, qsizetype to)
 // number and text of every hit cost only the distance from the previous hit.
 class LineTracker {
 public:
-    LineTracker(const QString &text) : m_text(text), m_units(reinterpret_cast<const char16_t *>(text.utf16()))
+    explicit LineTracker(const QString &text)
+        : m_text(text), m_units(reinterpret_cast<const char16_t *>(text.utf16()))
     {}
 
     void advance(qsizetype position)
