@@ -1,0 +1,41 @@
+#include "platform/FakeGlobalHotKeys.h"
+
+namespace varnel {
+
+void FakeGlobalHotKeys::installHandler(Handler handler)
+{
+    ++handlerInstalls;
+    m_handler = std::move(handler);
+}
+
+bool FakeGlobalHotKeys::registerKey(quint32 id, quint32 keyCode, quint32 carbonModifiers)
+{
+    ++registerCalls;
+    const Combo combo{keyCode, carbonModifiers};
+    if (taken.contains(combo))
+        return false;
+    for (const Combo &held : std::as_const(grabbed))
+        if (held == combo)
+            return false;
+    grabbed.insert(id, combo);
+    return true;
+}
+
+void FakeGlobalHotKeys::unregisterKey(quint32 id)
+{
+    grabbed.remove(id);
+}
+
+bool FakeGlobalHotKeys::press(quint32 keyCode, quint32 carbonModifiers)
+{
+    for (auto it = grabbed.cbegin(); it != grabbed.cend(); ++it) {
+        if (it.value() == Combo{keyCode, carbonModifiers}) {
+            if (m_handler)
+                m_handler(it.key());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace varnel
