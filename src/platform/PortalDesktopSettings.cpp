@@ -29,9 +29,11 @@ QVariant unwrap(QVariant value)
 PortalDesktopSettings::PortalDesktopSettings(QDBusConnection connection, QObject *parent)
     : DesktopSettings(parent), m_connection(std::move(connection))
 {
+    // The slot takes the whole message: a slot with a QDBusVariant parameter is refused
+    // until that type happens to be registered.
     if (m_connection.isConnected())
         m_connection.connect(service, objectPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                             SLOT(settingChanged(QString, QString, QDBusVariant)));
+                             SLOT(settingChanged(QDBusMessage)));
     if (qGuiApp)
         qGuiApp->installEventFilter(this);
 }
@@ -71,8 +73,9 @@ bool PortalDesktopSettings::prefersDark() const
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-void PortalDesktopSettings::settingChanged(const QString &group, const QString &, const QDBusVariant &)
+void PortalDesktopSettings::settingChanged(const QDBusMessage &message)
 {
+    const QString group = message.arguments().value(0).toString();
     if (group == appearance || group == gnomeInterface)
         emit changed();
 }

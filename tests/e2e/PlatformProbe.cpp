@@ -6,14 +6,24 @@
 //                                                    "released" and "drags N" lines
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
 //                                                    automation command
+//   varnel_platform_probe portal NS KEY TYPE VALUE…  serves the settings portal with the given
+//                                                    values (TYPE u or b); sends SettingChanged
+//                                                    for the first one every half second
+//   varnel_platform_probe desktop                    prints the desktop settings, and again
+//                                                    after every change
 //   varnel_platform_probe claim-drag                 takes XdndSelection as a drag source
 //                                                    does, then exits
 // It runs until terminated.
 #include "platform/DBusAutomationBus.h"
+#include "platform/PortalDesktopSettings.h"
 #include "platform/X11Connection.h"
 #include "platform/X11GlobalHotKeys.h"
 #include "platform/X11GlobalPointer.h"
 
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
@@ -29,6 +39,33 @@ void say(const char *line)
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+
+void printDesktop(const DesktopSettings &settings)
+{
+    std::printf("reduceMotion=%d increaseContrast=%d prefersDark=%d\n", settings.reduceMotion(),
+                settings.increaseContrast(), settings.prefersDark());
+    std::fflush(stdout);
+}
+
+// Answers Read the way xdg-desktop-portal does: the value inside a second variant.
+class FakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    QMap<QPair<QString, QString>, QVariant> values;
+
+public slots:
+    QDBusVariant Read(const QString &group, const QString &key)
+    {
+        const auto it = values.constFind({group, key});
+        if (it == values.cend()) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                           QStringLiteral("no such setting"));
+            return QDBusVariant(QVariant(0u));
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+    }
+};
 
 } // namespace
 
@@ -76,6 +113,42 @@ int main(int argc, char **argv)
         say(ok ? "listening" : "no bus");
         return ok ? app.exec() : 1;
     }
+    if (args.size() >= 6 && (args.size() - 2) % 4 == 0 && args[1] == QLatin1String("portal")) {
+        auto *portal = new FakePortal;
+        for (qsizetype i = 2; i < args.size(); i += 4) {
+            const QVariant value = args[i + 2] == QLatin1String("b")
+                                       ? QVariant(args[i + 3] == QLatin1String("true"))
+                                       : QVariant(args[i + 3].toUInt());
+            portal->values.insert({args[i], args[i + 1]}, value);
+        }
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                           QDBusConnection::ExportAllSlots);
+        if (!bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
+            say("no bus");
+            return 1;
+        }
+        say("serving");
+        auto *ticker = new QTimer(&app);
+        QObject::connect(ticker, &QTimer::timeout, [args] {
+            QDBusMessage changed = QDBusMessage::createSignal(
+                QStringLiteral("/org/freedesktop/portal/desktop"),
+                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+            changed << args[2] << args[3] << QVariant::fromValue(QDBusVariant(0u));
+            QDBusConnection::sessionBus().send(changed);
+        });
+        ticker->start(500);
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("desktop")) {
+        auto *settings = new PortalDesktopSettings;
+        QObject::connect(settings, &DesktopSettings::changed, [settings] {
+            say("changed");
+            printDesktop(*settings);
+        });
+        printDesktop(*settings);
+        return app.exec();
+    }
     if (args.size() == 2 && args[1] == QLatin1String("claim-drag")) {
         xcb_connection_t *c = X11Connection::get();
         if (!c)
@@ -91,7 +164,10 @@ int main(int argc, char **argv)
         say("claimed");
         return 0;
     }
-    std::fputs("usage: varnel_platform_probe hotkey KEYCODE MODIFIERS | pointer | listen | claim-drag\n",
+    std::fputs("usage: varnel_platform_probe hotkey KEYCODE MODIFIERS | pointer | listen | portal … | "
+               "desktop | claim-drag\n",
                stderr);
     return 2;
 }
+
+#include "PlatformProbe.moc"
