@@ -1,20 +1,46 @@
 #pragma once
 
+#include "model/WindowLevel.h"
+
 #include <QWidget>
 
 namespace varnel {
 
 // The borderless panel window of the notes panel and the command palette: a frameless tool
-// window that stays above others, has no taskbar entry and takes the keyboard when shown.
+// window without a taskbar entry that stays above other windows. X11 has no panels that take
+// keystrokes without activating, so it takes the keyboard when presented.
 class NotePanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit NotePanel(QWidget *parent = nullptr);
+    // A translucent panel needs a compositor; without one the caller passes false and the
+    // content paints itself opaque.
+    explicit NotePanel(bool translucent, QWidget *parent = nullptr);
+
+    bool isTranslucent() const { return m_translucent; }
+
+    // Both levels keep the window above others; the window manager decides about full-screen
+    // windows.
+    void setLevel(WindowLevel level);
+    WindowLevel level() const { return m_level; }
+
+    // Shows the window above the others and, with takeKeyboard, gives it the keyboard focus.
+    void present(bool takeKeyboard);
+
+    // Whether the window has the keyboard focus.
+    bool isKey() const;
 
 signals:
     // The window lost the keyboard focus to another window or application.
     void resignedKey();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool m_translucent;
+    bool m_wasKey = false;
+    WindowLevel m_level = WindowLevel::statusBar;
 };
 
 } // namespace varnel

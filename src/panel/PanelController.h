@@ -1,23 +1,28 @@
 #pragma once
 
+#include "model/Edge.h"
 #include "panel/NotePanel.h"
+#include "platform/Platform.h"
+#include "platform/ScreenInfo.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 
-class QScreen;
-class QTimer;
+class QKeyEvent;
+class QLabel;
 class QPropertyAnimation;
 
 namespace varnel {
 
 class PanelRootView;
 class SlabView;
-struct Platform;
 
 // Answer of `toggleAction`: what a toggle does in the current state.
 enum class ToggleAction { show, hide, swallow };
@@ -69,15 +74,90 @@ public:
     NotePanel *panel() const { return m_panel; }
 
     static ToggleAction toggleAction(bool isShown, const std::optional<QDateTime> &lastResignKeyHide,
-                                     const QDateTime &now, double grace);
+                                     const QDateTime &now, std::chrono::milliseconds grace);
     static PinnedHotKeyAction pinnedHotKeyAction(bool isShown, bool pinned);
 
+    // The natural height that asks for all the room between the margins.
+    static constexpr double fullHeight = std::numeric_limits<double>::max();
+    // Where the panel rests on a screen with that visible frame: it hangs from the top
+    // margin, at least 200 high unless the room between the margins is smaller.
+    static QRect shownFrame(const QRect &visibleFrame, Edge edge, double panelSize, double marginStart,
+                            double marginEnd, double naturalHeight);
+    // Where the panel slides from and to: just beyond the screen's outer edge.
+    static QRect hiddenFrame(const QRect &shown, const QRect &screenFrame, Edge edge);
+
 private:
+    // Construction and content (PanelController.cpp).
+    void buildContentView();
+    void accessibilityDisplayChanged();
+
+    // Visibility (PanelControllerVisibility.cpp).
+    std::optional<ScreenInfo> targetScreen() const;
+    std::optional<ScreenInfo> currentScreen() const;
+    QRect shownFrame(const ScreenInfo &screen) const;
+    QRect hiddenFrame(const ScreenInfo &screen) const;
+    double naturalHeight() const;
+    void slide(const QRect &to, bool in);
+    void finishSlideOut();
+    void placeAtOnce(const QRect &frame);
+    void windowDidResignKey();
+    void setPinned(bool pinned);
+    void pointerEntered();
+    void pointerExited();
+    void pointerLeftPanel();
+    void pointerExitTimerFired();
+    bool somethingHoldsPanelOpen() const;
+    void setDropTargeted(bool targeted);
+    void armDropWatch();
+    void removeDropWatch();
+    void dropWatchReleased();
+    void installEscapeMonitor();
+    void removeEscapeMonitor();
+    bool handleKeyPress(QKeyEvent *event);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Calls into the sheet, saving, search, palette and hot edge, which this build does not
+    // have yet (PanelControllerStubs.cpp). Each does nothing or answers "no".
+    void reconcileWithDisk();
+    void reloadChangedOnDisk();
+    void refreshSections();
+    void reloadNotes(bool preservingScroll);
+    QWidget *focusedCardTextView() const;
+    void flushAllSaves();
+    void refreshChipColors();
+    void refreshPinButton();
+    bool isPreviewShowing() const;
+    void togglePreview();
+    bool isSearchEngaged() const;
+    void closeSearch();
+    bool isPaletteOpen() const;
+    void closePalette();
+    bool isConfirmingDelete() const;
+    bool isDraggingNote() const;
+    std::optional<double> sheetNaturalHeight() const;
+    void armHotEdgeMonitor();
+    void removeHotEdgeMonitor();
+    void forgetHotEdgeLayout();
+
+    Platform m_platform;
     Clock m_now;
-    QPointer<NotePanel> m_panel;
+
+    NotePanel *m_panel = nullptr;
+    QPointer<PanelRootView> m_root;
+    QPointer<SlabView> m_panelBacking;
+    QPointer<QLabel> m_placeholder;
+    QPropertyAnimation *m_slide = nullptr;
+    bool m_slidingOut = false;
+
     bool m_isShown = false;
     bool m_isPresenting = false;
     std::optional<QDateTime> m_lastResignKeyHide;
+    std::optional<quint32> m_lastUsedScreenID;
+    QTimer m_pointerExitTimer;
+    bool m_pointerInsidePanel = false;
+    bool m_isDropTargeted = false;
+    bool m_dropWatchArmed = false;
+    bool m_escMonitorInstalled = false;
 };
 
 } // namespace varnel

@@ -1,3 +1,4 @@
+#include "model/Config.h"
 #include "panel/PanelController.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ TEST(PanelDecision, ToggleAction)
         {"after the grace", false, t0, t0.addSecs(5), ToggleAction::show},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PanelController::toggleAction(c.isShown, c.lastResignKeyHide, c.now, 0.25), c.expected)
+        EXPECT_EQ(PanelController::toggleAction(c.isShown, c.lastResignKeyHide, c.now,
+                                                Config::resignKeyToggleGrace),
+                  c.expected)
             << c.name;
 }
 

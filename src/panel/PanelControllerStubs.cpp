@@ -1,0 +1,70 @@
+// The controller's calls into the note sheet, saving, search, the preview, the command
+// palette, the chrome and the hot edge. Until those exist each of these does nothing and
+// answers "nothing there", which leaves the panel an empty slab that takes the full height.
+
+#include "panel/PanelController.h"
+
+namespace varnel {
+
+void PanelController::reconcileWithDisk() {}
+
+void PanelController::reloadChangedOnDisk() {}
+
+void PanelController::refreshSections() {}
+
+void PanelController::reloadNotes(bool) {}
+
+QWidget *PanelController::focusedCardTextView() const
+{
+    return nullptr;
+}
+
+void PanelController::flushAllSaves() {}
+
+void PanelController::refreshChipColors() {}
+
+void PanelController::refreshPinButton() {}
+
+bool PanelController::isPreviewShowing() const
+{
+    return false;
+}
+
+void PanelController::togglePreview() {}
+
+bool PanelController::isSearchEngaged() const
+{
+    return false;
+}
+
+void PanelController::closeSearch() {}
+
+bool PanelController::isPaletteOpen() const
+{
+    return false;
+}
+
+void PanelController::closePalette() {}
+
+bool PanelController::isConfirmingDelete() const
+{
+    return false;
+}
+
+bool PanelController::isDraggingNote() const
+{
+    return false;
+}
+
+std::optional<double> PanelController::sheetNaturalHeight() const
+{
+    return std::nullopt;
+}
+
+void PanelController::armHotEdgeMonitor() {}
+
+void PanelController::removeHotEdgeMonitor() {}
+
+void PanelController::forgetHotEdgeLayout() {}
+
+} // namespace varnel

@@ -1,0 +1,67 @@
+#include "views/SlabView.h"
+
+#include <gtest/gtest.h>
+
+using namespace varnel;
+
+namespace {
+
+TEST(SlabView, RightDockedOutlineHasItsTabOnTheLeft)
+{
+    const QPainterPath path = SlabView::outline(QRectF(0, 0, 300, 600), Edge::right);
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 300, 600));
+    // The tab: 96 below the top, 56 long, in the 16-point strip.
+    EXPECT_TRUE(path.contains(QPointF(8, 124)));
+    EXPECT_TRUE(path.contains(QPointF(1, 124)));
+    EXPECT_FALSE(path.contains(QPointF(8, 90)));
+    EXPECT_FALSE(path.contains(QPointF(8, 158)));
+    // The body with its rounded corners.
+    EXPECT_TRUE(path.contains(QPointF(17, 300)));
+    EXPECT_TRUE(path.contains(QPointF(299, 300)));
+    EXPECT_FALSE(path.contains(QPointF(17, 1)));
+    EXPECT_FALSE(path.contains(QPointF(299, 599)));
+    // The corners where the tab meets the body are sharp.
+    EXPECT_TRUE(path.contains(QPointF(15.5, 96.5)));
+    EXPECT_TRUE(path.contains(QPointF(15.5, 151.5)));
+}
+
+TEST(SlabView, LeftDockedOutlineMirrors)
+{
+    const QPainterPath path = SlabView::outline(QRectF(0, 0, 300, 600), Edge::left);
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 300, 600));
+    EXPECT_TRUE(path.contains(QPointF(292, 124)));
+    EXPECT_FALSE(path.contains(QPointF(292, 90)));
+    EXPECT_TRUE(path.contains(QPointF(1, 300)));
+    EXPECT_FALSE(path.contains(QPointF(283, 1)));
+}
+
+TEST(SlabView, ShortSlabDropsTheTab)
+{
+    struct Case {
+        double height;
+        bool hasTab;
+    };
+    for (const Case c : {Case{174, false}, Case{175, true}, Case{100, false}}) {
+        const QPainterPath path = SlabView::outline(QRectF(0, 0, 300, c.height), Edge::right);
+        const QRectF expected = c.hasTab ? QRectF(0, 0, 300, c.height) : QRectF(16, 0, 284, c.height);
+        EXPECT_EQ(path.boundingRect(), expected) << c.height;
+    }
+    // Too narrow a body for the tab.
+    EXPECT_EQ(SlabView::outline(QRectF(0, 0, 44, 600), Edge::right).boundingRect(), QRectF(16, 0, 28, 600));
+}
+
+TEST(SlabView, OpaqueSlabShapesItsWindow)
+{
+    QWidget window;
+    window.resize(300, 600);
+    auto *slab = new SlabView(&window);
+    slab->resize(300, 600);
+    slab->setOpaque(true);
+    EXPECT_FALSE(window.mask().isEmpty());
+    EXPECT_TRUE(window.mask().contains(QPoint(8, 124)));
+    EXPECT_FALSE(window.mask().contains(QPoint(8, 50)));
+    slab->setOpaque(false);
+    EXPECT_TRUE(window.mask().isEmpty());
+}
+
+} // namespace
