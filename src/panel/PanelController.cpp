@@ -66,7 +66,10 @@ PanelController::~PanelController()
 
 void PanelController::buildContentView()
 {
-    auto *root = new PanelRootView;
+    auto *windowLayout = new QVBoxLayout(m_panel);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    auto *root = new PanelRootView(m_panel);
+    windowLayout->addWidget(root);
     QPointer<PanelController> self(this);
     root->onPointerEntered = [self] {
         if (self)
@@ -86,10 +89,6 @@ void PanelController::buildContentView()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(slab, 0, 0);
-
-    auto *windowLayout = new QVBoxLayout(m_panel);
-    windowLayout->setContentsMargins(0, 0, 0, 0);
-    windowLayout->addWidget(root);
 
     m_root = root;
     m_panelBacking = slab;

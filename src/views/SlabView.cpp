@@ -177,11 +177,17 @@ void SlabView::applyShape()
 void SlabView::applyWindowMask()
 {
     QWidget *top = window();
-    if (!top || top == this || m_path.isEmpty())
+    // A slab built before its view joined the window shaped that view; the shape belongs to the
+    // window only.
+    if (m_maskedWindow && m_maskedWindow != top)
+        m_maskedWindow->clearMask();
+    m_maskedWindow = nullptr;
+    if (top == this || m_path.isEmpty())
         return;
     if (m_opaque) {
         const QPoint offset = mapTo(top, QPoint(0, 0));
         top->setMask(QRegion(m_path.toFillPolygon().toPolygon()).translated(offset));
+        m_maskedWindow = top;
     } else {
         top->clearMask();
     }

@@ -3,6 +3,7 @@
 #include "model/Edge.h"
 
 #include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 
 namespace varnel {
@@ -57,6 +58,7 @@ private:
     Edge m_shapeEdge = Edge::right;
     QPainterPath m_path;
     QPainterPath m_borderPath;
+    QPointer<QWidget> m_maskedWindow;
 };
 
 } // namespace varnel
