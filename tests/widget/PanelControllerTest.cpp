@@ -388,6 +388,18 @@ TEST_F(PanelControllerTest, FollowsScreenAndSettingChangesWhileShown)
     EXPECT_EQ(panel()->geometry(), QRect(0, 40, 400, 748));
 }
 
+TEST_F(PanelControllerTest, WithoutACompositorTheSlabShapesTheWindow)
+{
+    // The offscreen platform does not composite.
+    ASSERT_FALSE(panel()->isTranslucent());
+    controller->show();
+    const QRegion shape = panel()->mask();
+    EXPECT_EQ(shape.boundingRect(), QRect(QPoint(0, 0), panel()->size()));
+    EXPECT_TRUE(shape.contains(QPoint(8, 124))) << "the grip's tab";
+    EXPECT_FALSE(shape.contains(QPoint(8, 50)));
+    EXPECT_TRUE(root()->mask().isEmpty()) << "only the window is shaped";
+}
+
 TEST_F(PanelControllerTest, TerminateRemovesTheMonitorsAndLeavesTheWindow)
 {
     controller->show(true);
