@@ -2,6 +2,8 @@
 
 #include "platform/GlobalPointer.h"
 
+#include <algorithm>
+
 namespace varnel {
 
 // Test double: the test sets the fields and emits the signals through move()/release().
@@ -12,29 +14,30 @@ public:
 
     bool startWatching() override
     {
-        watching = available;
+        if (available)
+            ++watchers;
         return available;
     }
-    void stopWatching() override { watching = false; }
-    bool isWatching() const override { return watching; }
+    void stopWatching() override { watchers = std::max(0, watchers - 1); }
+    bool isWatching() const override { return watchers > 0; }
     bool leftButtonPressed() const override { return leftDown; }
     quint64 dragChangeCount() const override { return dragCount; }
 
     void move(bool leftButtonDown = false)
     {
         leftDown = leftButtonDown;
-        if (watching)
+        if (isWatching())
             emit pointerMoved(leftButtonDown);
     }
     void release()
     {
         leftDown = false;
-        if (watching)
+        if (isWatching())
             emit leftButtonReleased();
     }
 
     bool available = true;
-    bool watching = false;
+    int watchers = 0;
     bool leftDown = false;
     quint64 dragCount = 0;
 };

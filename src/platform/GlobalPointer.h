@@ -21,7 +21,9 @@ public:
     using QObject::QObject;
 
     // Starts delivering pointerMoved and leftButtonReleased; false when the platform
-    // cannot watch the pointer globally. Nested calls are not counted.
+    // cannot watch the pointer globally. Calls are counted so that independent users (the
+    // hot edge, the drop watch) can share it: balance every successful start with one
+    // stop; watching ends with the last stop.
     virtual bool startWatching() = 0;
     virtual void stopWatching() = 0;
     virtual bool isWatching() const = 0;

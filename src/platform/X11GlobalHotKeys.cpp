@@ -4,6 +4,7 @@
 #include "platform/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb_keysyms.h>
@@ -23,8 +24,18 @@ X11GlobalHotKeys::X11GlobalHotKeys()
     m_connection = X11Connection::get();
     if (!m_connection)
         return;
+    m_regrab.setSingleShot(true);
+    m_regrab.setInterval(0);
+    m_regrab.callOnTimeout([this] { regrabAll(); });
     m_root = X11Connection::root();
     m_symbols = xcb_key_symbols_alloc(m_connection);
+    const char xkb[] = "XKEYBOARD";
+    Reply<xcb_query_extension_reply_t> extension(
+        xcb_query_extension_reply(m_connection, xcb_query_extension(m_connection, sizeof xkb - 1, xkb),
+                                  nullptr),
+        &std::free);
+    if (extension && extension->present)
+        m_xkbEventBase = extension->first_event;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -79,11 +90,28 @@ bool X11GlobalHotKeys::registerKey(quint32 id, quint32 keyCode, quint32 carbonMo
     for (const Grab &grab : std::as_const(m_grabs))
         if (grab.keyCode == keyCode && grab.carbonModifiers == carbonModifiers)
             return false; // one registration per combination, as the system gives it
-    const auto keysym = KeyCodes::toKeysym(quint16(keyCode));
+    Grab grab{keyCode, carbonModifiers, 0, {}, {}};
+    if (!this->grab(grab))
+        return false;
+    m_grabs.insert(id, grab);
+    return true;
+}
+
+void X11GlobalHotKeys::ungrab(const Grab &grab)
+{
+    for (const xcb_keycode_t code : grab.keycodes)
+        for (const quint16 variant : grab.variants)
+            xcb_ungrab_key(m_connection, code, m_root, grab.x11Modifiers | variant);
+}
+
+bool X11GlobalHotKeys::grab(Grab &grab)
+{
+    grab.x11Modifiers = KeyCodes::toX11Modifiers(grab.carbonModifiers);
+    grab.variants = lockVariants();
+    grab.keycodes.clear();
+    const auto keysym = KeyCodes::toKeysym(quint16(grab.keyCode));
     if (!keysym)
         return false;
-
-    Grab grab{keyCode, carbonModifiers, KeyCodes::toX11Modifiers(carbonModifiers), {}, lockVariants()};
     Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, *keysym), &std::free);
     for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code)
         if (!grab.keycodes.contains(*code))
@@ -117,17 +145,32 @@ bool X11GlobalHotKeys::registerKey(quint32 id, quint32 keyCode, quint32 carbonMo
         for (const Sent &s : std::as_const(taken))
             xcb_ungrab_key(m_connection, s.code, m_root, grab.x11Modifiers | s.variant);
         xcb_flush(m_connection);
+        grab.keycodes.clear();
         return false;
     }
-    m_grabs.insert(id, grab);
     return true;
 }
 
-void X11GlobalHotKeys::ungrab(const Grab &grab)
+void X11GlobalHotKeys::keyboardChanged()
 {
-    for (const xcb_keycode_t code : grab.keycodes)
-        for (const quint16 variant : grab.variants)
-            xcb_ungrab_key(m_connection, code, m_root, grab.x11Modifiers | variant);
+    // A new layout can move the keys and NumLock. Notifications come in bursts: read the
+    // mapping again and grab again once the burst is over.
+    if (m_grabs.isEmpty())
+        return;
+    m_regrab.start();
+}
+
+void X11GlobalHotKeys::regrabAll()
+{
+    xcb_key_symbols_free(m_symbols);
+    m_symbols = xcb_key_symbols_alloc(m_connection);
+    // A key that is taken under the new mapping stays registered but silent, as a
+    // refusal after a pause does.
+    for (Grab &grab : m_grabs) {
+        ungrab(grab);
+        this->grab(grab);
+    }
+    xcb_flush(m_connection);
 }
 
 void X11GlobalHotKeys::unregisterKey(quint32 id)
@@ -180,10 +223,20 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *mess
         m_lastReleaseKey = release->detail;
         return true;
     }
-    case XCB_MAPPING_NOTIFY:
-        xcb_refresh_keyboard_mapping(m_symbols, reinterpret_cast<xcb_mapping_notify_event_t *>(event));
+    case XCB_MAPPING_NOTIFY: {
+        auto *notify = reinterpret_cast<xcb_mapping_notify_event_t *>(event);
+        if (notify->request != XCB_MAPPING_POINTER)
+            keyboardChanged();
         return false;
+    }
     default:
+        // Qt speaks XKB, and a client that does gets XKB's notifications instead of the
+        // core MappingNotify: NewKeyboardNotify (0) and MapNotify (1).
+        if (m_xkbEventBase && (event->response_type & 0x7f) == m_xkbEventBase) {
+            const quint8 xkbType = reinterpret_cast<const quint8 *>(event)[1];
+            if (xkbType == 0 || xkbType == 1)
+                keyboardChanged();
+        }
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QMap>
+#include <QTimer>
 #include <xcb/xcb.h>
 
 struct _XCBKeySymbols;
@@ -35,7 +36,11 @@ private:
     };
 
     QList<quint16> lockVariants();
+    // Grabs every keycode and lock variant of the combination; all or nothing.
+    bool grab(Grab &grab);
     void ungrab(const Grab &grab);
+    void keyboardChanged();
+    void regrabAll();
     // The registration the key event belongs to.
     std::optional<quint32> match(xcb_keycode_t keycode, quint16 state) const;
 
@@ -45,6 +50,8 @@ private:
     Handler m_handler;
     QMap<quint32, Grab> m_grabs;
     quint16 m_numLock = 0;
+    QTimer m_regrab;
+    quint8 m_xkbEventBase = 0;
     // Held keys repeat: only the first press of a key counts until it is released.
     std::optional<xcb_keycode_t> m_down;
     xcb_timestamp_t m_lastRelease = 0;

@@ -66,7 +66,8 @@ X11GlobalPointer::~X11GlobalPointer()
         return;
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
-    stopWatching();
+    if (m_watchers > 0)
+        selectRawEvents(false);
 }
 
 void X11GlobalPointer::selectRawEvents(bool on)
@@ -90,19 +91,17 @@ bool X11GlobalPointer::startWatching()
 {
     if (!m_connection || !m_hasXInput)
         return false;
-    if (m_watching)
+    if (m_watchers++ > 0)
         return true;
     m_leftDown = leftButtonPressed();
     selectRawEvents(true);
-    m_watching = true;
     return true;
 }
 
 void X11GlobalPointer::stopWatching()
 {
-    if (!m_watching)
+    if (m_watchers <= 0 || --m_watchers > 0)
         return;
-    m_watching = false;
     selectRawEvents(false);
 }
 
@@ -138,7 +137,7 @@ bool X11GlobalPointer::nativeEventFilter(const QByteArray &eventType, void *mess
         return false; // Qt may watch the same selection on its own windows
     }
 
-    if (type != XCB_GE_GENERIC || !m_watching)
+    if (type != XCB_GE_GENERIC || m_watchers == 0)
         return false;
     const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
     if (generic->extension != m_xinputOpcode)

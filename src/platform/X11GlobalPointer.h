@@ -16,7 +16,7 @@ public:
 
     bool startWatching() override;
     void stopWatching() override;
-    bool isWatching() const override { return m_watching; }
+    bool isWatching() const override { return m_watchers > 0; }
     bool leftButtonPressed() const override;
     quint64 dragChangeCount() const override { return m_dragCount; }
 
@@ -32,7 +32,7 @@ private:
     quint8 m_xfixesEventBase = 0;
     xcb_atom_t m_xdndSelection = 0;
     bool m_hasXInput = false;
-    bool m_watching = false;
+    int m_watchers = 0;
     bool m_leftDown = false;
     quint64 m_dragCount = 0;
 };

@@ -62,4 +62,18 @@ bg_start "$super" "$PROBE" hotkey 49 0x300
 wait_for 10 grep -qx registered "$super" || fail "super+shift+space was not grabbed"
 xdotool key super+shift+space
 wait_for 5 grep -qx pressed "$super" || fail "super+shift+space did not arrive"
+
+# A new keyboard layout moves keys: the grab follows the key's name (y and z swap places
+# on the German layout).
+layout=$E2E_WORK/layout.out
+bg_start "$layout" "$PROBE" hotkey 16 $ctrl_opt
+wait_for 10 grep -qx registered "$layout" || fail "ctrl+alt+y was not grabbed"
+setxkbmap de
+sleep 0.5
+xdotool key ctrl+alt+y
+wait_for 5 grep -qx pressed "$layout" || fail "ctrl+alt+y did not arrive after the layout change"
+xdotool key ctrl+alt+z
+sleep 0.3
+[ "$(count_lines "$layout" pressed)" -eq 1 ] || fail "the key that now types z still reaches the grab"
+setxkbmap us
 log "ok"
