@@ -26,7 +26,7 @@ bool DesktopWorkspace::reveal(const QString &path)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    call << QStringList{QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())} << QString();
     // Asynchronous: a file manager started by bus activation may take a while, and the
     // panel must not wait for it. No file manager answers: open the folder instead.
     auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, 5000), this);

@@ -210,8 +210,12 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *mess
         const bool repeat =
             m_down == press->detail || (m_lastReleaseKey == press->detail && m_lastRelease == press->time);
         m_down = press->detail;
+        // Run the action from the event loop, not from inside Qt's event dispatch: it may
+        // show windows or open a modal dialog.
         if (!repeat && m_handler)
-            m_handler(*id);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handler = m_handler, id = *id] { handler(id); },
+                Qt::QueuedConnection);
         return true;
     }
     case XCB_KEY_RELEASE: {

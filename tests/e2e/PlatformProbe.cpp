@@ -11,10 +11,14 @@
 //                                                    for the first one every half second
 //   varnel_platform_probe desktop                    prints the desktop settings, and again
 //                                                    after every change
+//   varnel_platform_probe file-manager               serves org.freedesktop.FileManager1 and
+//                                                    prints "ShowItems URI…" per call
+//   varnel_platform_probe reveal PATH                reveals PATH, waits two seconds, exits
 //   varnel_platform_probe claim-drag                 takes XdndSelection as a drag source
 //                                                    does, then exits
 // It runs until terminated.
 #include "platform/DBusAutomationBus.h"
+#include "platform/DesktopWorkspace.h"
 #include "platform/PortalDesktopSettings.h"
 #include "platform/X11Connection.h"
 #include "platform/X11GlobalHotKeys.h"
@@ -64,6 +68,16 @@ public slots:
             return QDBusVariant(QVariant(0u));
         }
         return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+    }
+};
+
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public slots:
+    void ShowItems(const QStringList &uris, const QString &)
+    {
+        say(("ShowItems " + uris.join(u' ')).toUtf8().constData());
     }
 };
 
@@ -147,6 +161,19 @@ int main(int argc, char **argv)
             printDesktop(*settings);
         });
         printDesktop(*settings);
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("file-manager")) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), new FakeFileManager,
+                           QDBusConnection::ExportAllSlots);
+        say(bus.registerService(QStringLiteral("org.freedesktop.FileManager1")) ? "serving" : "no bus");
+        return app.exec();
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("reveal")) {
+        DesktopWorkspace workspace;
+        say(workspace.reveal(args[2]) ? "asked" : "failed");
+        QTimer::singleShot(2000, &app, &QCoreApplication::quit);
         return app.exec();
     }
     if (args.size() == 2 && args[1] == QLatin1String("claim-drag")) {
