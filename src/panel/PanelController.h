@@ -111,6 +111,7 @@ private:
     void armDropWatch();
     void removeDropWatch();
     void dropWatchReleased();
+    bool pointerIsOverPanel() const;
     void installEscapeMonitor();
     void removeEscapeMonitor();
     bool handleKeyPress(QKeyEvent *event);

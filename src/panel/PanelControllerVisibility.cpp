@@ -387,8 +387,18 @@ void PanelController::removeDropWatch()
 void PanelController::dropWatchReleased()
 {
     removeDropWatch();
-    if (m_isShown && !m_isDropTargeted && !m_pointerInsidePanel && !somethingHoldsPanelOpen())
+    if (m_isShown && !m_isDropTargeted && !pointerIsOverPanel() && !somethingHoldsPanelOpen())
         hide();
+}
+
+bool PanelController::pointerIsOverPanel() const
+{
+    // The global release can overtake the window's enter event when the pointer reached the
+    // panel just before, so the pointer's position counts too.
+    if (m_pointerInsidePanel)
+        return true;
+    return m_platform.screens && m_panel->isVisible() &&
+           m_panel->geometry().contains(m_platform.screens->pointerPosition());
 }
 
 // Keys while the panel is shown

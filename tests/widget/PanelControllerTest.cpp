@@ -312,8 +312,14 @@ TEST_F(PanelControllerTest, DragOpenedPanelClosesWhenTheDragEndsElsewhere)
     EXPECT_FALSE(controller->isShown());
     EXPECT_FALSE(fake.pointer.isWatching());
 
-    // Released over the panel: it stays.
+    // Released over the panel: it stays, also when the release overtakes the enter event.
     controller->show(true);
+    fake.screens.pointer = QPoint(1200, 400);
+    fake.pointer.release();
+    EXPECT_TRUE(controller->isShown());
+    controller->hide();
+    controller->show(true);
+    fake.screens.pointer = QPoint(700, 400);
     pointerEnters();
     fake.pointer.release();
     EXPECT_TRUE(controller->isShown());
