@@ -179,13 +179,12 @@ void PanelController::hide()
         return;
     m_isShown = false;
 
-    // The drop watch goes before the hot edge is armed again: both listen to the one global
-    // pointer watcher.
-    m_pointerExitTimer.stop();
-    removeDropWatch();
     removeHotEdgeMonitor();
     if (settings().hotEdgeEnabled)
         armHotEdgeMonitor();
+
+    m_pointerExitTimer.stop();
+    removeDropWatch();
 
     closePalette();
     if (isPreviewShowing())
