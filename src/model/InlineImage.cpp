@@ -18,16 +18,13 @@ QList<ImageSpan> InlineImage::spans(QStringView text)
 
 QList<ImageSpan> InlineImage::spans(QStringView text, TextRange range)
 {
-    const TextRange within = range.intersected({0, text.size()});
-    const qsizetype offset = within.location;
     QList<ImageSpan> found;
-    QRegularExpressionMatchIterator matches = pattern().globalMatch(text.mid(offset, within.length));
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (!match.hasCaptured(1) || !match.hasCaptured(2))
-            continue;
-        found.append({{offset + match.capturedStart(1), match.capturedLength(1)}, match.captured(2)});
-    }
+    LinePattern::forEachMatch(
+        pattern(), text, range, [&](const QRegularExpressionMatch &match, qsizetype offset) {
+            if (!match.hasCaptured(1) || !match.hasCaptured(2))
+                return;
+            found.append({{offset + match.capturedStart(1), match.capturedLength(1)}, match.captured(2)});
+        });
     return found;
 }
 

@@ -1,5 +1,7 @@
 #include "model/LinePattern.h"
 
+#include "model/TextLines.h"
+
 namespace varnel {
 
 QRegularExpression LinePattern::compiled(QStringView pattern)
@@ -13,6 +15,20 @@ QRegularExpression LinePattern::compiled(QStringView pattern)
     Q_ASSERT(expression.isValid());
     expression.optimize();
     return expression;
+}
+
+bool LinePattern::crossesParagraph(QStringView text, TextRange range)
+{
+    for (qsizetype i = range.location; i < range.end(); ++i) {
+        if (TextLines::isParagraphTerminator(text[i]))
+            return true;
+    }
+    return false;
+}
+
+qsizetype LinePattern::firstParagraphEnd(QStringView text, qsizetype index)
+{
+    return TextLines::paragraphRange(text, {index, 0}).end();
 }
 
 } // namespace varnel

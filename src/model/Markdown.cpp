@@ -356,17 +356,15 @@ QList<TextRange> Markdown::fencedCodeRanges(QStringView text)
     bool inside = false;
     qsizetype openedAt = 0;
     qsizetype position = 0;
+    // Only lines holding three backticks can be fences, so the walk jumps from one such
+    // line to the next instead of visiting every line of a long note.
     while (position < text.size()) {
-        const TextRange line = TextLines::lineRange(text, {position, 0});
-        if (line.length == 0)
+        const qsizetype found = text.indexOf(fenceMarker, position);
+        if (found < 0)
             break;
+        const TextRange line = TextLines::lineRange(text, {found, 0});
         position = line.end();
         const QStringView content = text.mid(line.location, line.length);
-        // Only lines starting with a backtick after white space can be fences; the
-        // cheap test keeps a long note's walk from trimming every line.
-        const QStringView head = trimmed(content, isWhitespaceOrNewline);
-        if (!head.startsWith(fenceMarker))
-            continue;
         if (isSelfClosedFence(content)) {
             if (!inside)
                 blocks.append(line);
@@ -397,9 +395,16 @@ std::optional<QList<TextRange>> Markdown::updatedFences(const QList<TextRange> &
     bool fenceAfterScan = false;
     for (const TextRange &fence : fences) {
         if (fence.end() > scan.location) {
-            if (fence.location < threshold)
+            if (fence.location < scan.location && fence.end() > oldEnd) {
+                // Only content lines between the block's fence lines changed, and the
+                // scan holds no backticks that could make a fence: the block just
+                // grows or shrinks. Typing in a code block stays as cheap as elsewhere.
+                moved.append({fence.location, fence.length + delta});
+            } else if (fence.location < threshold) {
                 return std::nullopt;
-            moved.append(fence.shifted(delta));
+            } else {
+                moved.append(fence.shifted(delta));
+            }
             fenceAfterScan = true;
         } else {
             moved.append(fence);

@@ -43,8 +43,9 @@ public:
     // Closed fenced blocks, each from its opening line's start through its closing
     // line's terminator; an unclosed block is not listed.
     static QList<TextRange> fencedCodeRanges(QStringView text);
-    // The fences of the text before an edit moved to the text after it, or nothing
-    // when the edit may have made, broken or touched a fence. `scan` holds every
+    // The fences of the text before an edit moved to the text after it (a block whose
+    // content lines alone were edited grows or shrinks with them), or nothing when the
+    // edit may have made, broken or touched a fence line. `scan` holds every
     // changed character of the new text, `delta` is the change of its length.
     static std::optional<QList<TextRange>> updatedFences(const QList<TextRange> &fences, TextRange scan,
                                                          qsizetype delta, QStringView text);

@@ -156,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         UpdatedFencesCase{"BeforeAllFences", u"pp\n```\nx\n```\nq\n", {0, 3}, 1, Ranges{{3, 10}}},
         UpdatedFencesCase{"DeletionBefore", u"\n```\nx\n```\nq\n", {0, 1}, -1, Ranges{{1, 10}}},
         UpdatedFencesCase{"ScanHoldsBackticks", u"```p\n```\nx\n```\nq\n", {0, 5}, 3, std::nullopt},
-        UpdatedFencesCase{"InsideTheBlock", u"p\n```\nxy\n```\nq\n", {6, 3}, 1, std::nullopt},
+        UpdatedFencesCase{"InsideTheBlockGrowsIt", u"p\n```\nxy\n```\nq\n", {6, 3}, 1, Ranges{{2, 11}}},
+        UpdatedFencesCase{"InsideTheBlockShrinksIt", u"p\n```\n```\nq\n", {6, 0}, -2, Ranges{{2, 8}}},
+        UpdatedFencesCase{"OnTheClosingFenceLine", u"p\n```\nx\n``\nq\n", {8, 3}, -1, std::nullopt},
+        UpdatedFencesCase{"OnTheOpeningFenceLine", u"p\n``\nx\n```\nq\n", {2, 3}, -1, std::nullopt},
         UpdatedFencesCase{"NewLineRightBeforeTheBlock", u"p\n\n```\nx\n```\nq\n", {2, 1}, 1, Ranges{{3, 10}}},
         UpdatedFencesCase{"ScanBeyondTheText", u"p\n", {0, 9}, 0, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });

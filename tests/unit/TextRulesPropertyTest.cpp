@@ -104,7 +104,7 @@ TEST_P(TextRulesProperty, IncrementalAnswersEqualAFullRescan)
     QList<ImageSpan> spans = InlineImage::spans(text);
     int fenceAnswers = 0;
 
-    for (int step = 0; step < 600; ++step) {
+    for (int step = 0; step < 1000; ++step) {
         const Edit edit = randomEdit(random, text);
         text.replace(edit.location, edit.removed, edit.inserted);
         const TextRange edited{edit.location, edit.inserted.size()};
@@ -130,6 +130,6 @@ TEST_P(TextRulesProperty, IncrementalAnswersEqualAFullRescan)
     EXPECT_GT(fenceAnswers, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TextRulesProperty, ::testing::Values(1, 2, 3, 42, 2024, 99991));
+INSTANTIATE_TEST_SUITE_P(Seeds, TextRulesProperty, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 42, 2024, 99991));
 
 } // namespace
