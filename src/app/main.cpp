@@ -1,6 +1,12 @@
+#include "app/AppDelegate.h"
+#include "app/AppVersion.h"
+#include "app/HotKeyCenter.h"
 #include "app/PostCommand.h"
+#include "app/TerminationSignals.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -9,5 +15,12 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnel"));
-    return 0;
+    QApplication::setApplicationVersion(varnel::AppVersion::shortVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("varnel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnel/varnel.svg")));
+
+    varnel::TerminationSignals terminationSignals;
+    varnel::AppDelegate delegate(varnel::Platform::system(), varnel::HotKeyCenter::shared());
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
 }

@@ -1,0 +1,387 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppVersion.h"
+#include "app/Automation.h"
+#include "app/HotKeyCenter.h"
+#include "app/StatusMenu.h"
+#include "app/WelcomeNote.h"
+#include "model/NoteStore.h"
+#include "model/PlatformText.h"
+#include "model/Settings.h"
+#include "panel/PanelController.h"
+#include "platform/LoginItem.h"
+#include "platform/Workspace.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+
+namespace varnel {
+
+namespace {
+
+QIcon statusIcon(bool attention)
+{
+    return QIcon(attention ? QStringLiteral(":/varnel/varnel-attention.svg") : QStringLiteral(":/varnel/varnel.svg"));
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(const Platform &platform, HotKeyCenter &hotKeys, QObject *parent)
+    : QObject(parent), m_platform(platform), m_hotKeys(hotKeys)
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_statusItem;
+    delete m_controller;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // No taskbar entry and no quitting when a window closes: the tray menu's Quit is
+    // the way out. The panel is a tool window, so it never shows in the taskbar.
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+
+    const LoadOutcome outcome = Settings::load();
+    setSettings(outcome.settings);
+
+    const bool firstRun = isFirstRun(settings().resolvedNotesDirectory());
+
+    m_controller = new PanelController(PanelController::Services{}, this);
+
+    registerHotKey();
+    createStatusItem();
+
+    m_automation = std::make_unique<Automation>(*this, Automation::enabledByEnvironment());
+    m_automation->install(*m_platform.automation);
+
+    takeLoadOutcome(outcome);
+
+    if (firstRun)
+        showSetupWizard(true);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    seedWelcomeNote();
+    if (m_controller)
+        m_controller->terminate();
+}
+
+bool AppDelegate::isFirstRun(const QString &notesDirectory)
+{
+    const NoteStore store(notesDirectory);
+    if (QFileInfo::exists(store.indexPath()))
+        return false;
+    return store.discoverNotes().isEmpty();
+}
+
+// MARK: configuration
+
+void AppDelegate::takeLoadOutcome(const LoadOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case LoadOutcome::Kind::malformed:
+        reportMalformedConfig(outcome.error.value_or(Error{}));
+        break;
+    case LoadOutcome::Kind::unreadable:
+        reportUnreadableConfig(outcome.error.value_or(Error{}));
+        break;
+    case LoadOutcome::Kind::loaded:
+    case LoadOutcome::Kind::createdDefault:
+        removeProblem(Problem::config);
+        break;
+    }
+}
+
+void AppDelegate::reloadConfiguration()
+{
+    const Settings old = settings();
+    const LoadOutcome outcome = Settings::load();
+    setSettings(outcome.settings);
+    takeLoadOutcome(outcome);
+    if (settings() == old)
+        return;
+    applySettingsChange(old);
+}
+
+void AppDelegate::applySettingsChange(const Settings &old)
+{
+    const Settings &now = settings();
+    if (now.hotKeySpec() != old.hotKeySpec())
+        registerHotKey();
+    const bool changedNotesDirectory = now.resolvedNotesDirectory() != old.resolvedNotesDirectory();
+    const bool changedListStyle = now.listStyle != old.listStyle;
+    if (m_controller)
+        m_controller->applySettings(changedNotesDirectory, changedListStyle);
+}
+
+void AppDelegate::reportMalformedConfig(const Error &error)
+{
+    setProblem(Problem::config, ProblemReport::malformedConfig(error));
+}
+
+void AppDelegate::reportUnreadableConfig(const Error &error)
+{
+    setProblem(Problem::config, ProblemReport::unreadableConfig(error));
+}
+
+// MARK: hot keys
+
+void AppDelegate::registerHotKey()
+{
+    const HotKeySpec spec = settings().hotKeySpec();
+    QPointer<AppDelegate> self(this);
+    const bool registered = m_hotKeys.registerToggleAndPinned(
+        spec,
+        [self] {
+            if (self && self->m_controller)
+                self->m_controller->toggleFromHotKey();
+        },
+        [self] {
+            if (self && self->m_controller)
+                self->m_controller->showPinned();
+        });
+    if (registered)
+        removeProblem(Problem::hotKey);
+    else
+        setProblem(Problem::hotKey, ProblemReport::hotKeyUnavailable(spec.spelled()));
+}
+
+// MARK: problems
+
+void AppDelegate::setProblem(Problem kind, ProblemReport report)
+{
+    m_problems[kind] = std::move(report);
+    refreshStatusItemIcon();
+}
+
+void AppDelegate::removeProblem(Problem kind)
+{
+    if (m_problems.erase(kind) > 0)
+        refreshStatusItemIcon();
+}
+
+// MARK: login item
+
+bool AppDelegate::launchAtLoginEnabled() const
+{
+    return m_platform.loginItem->isEnabled();
+}
+
+void AppDelegate::toggleLaunchAtLogin()
+{
+    LoginItem &item = *m_platform.loginItem;
+    const std::optional<Error> failure = item.isEnabled() ? item.unregisterItem() : item.registerItem();
+    if (failure)
+        setProblem(Problem::launchAtLogin, ProblemReport::loginItemFailed(*failure));
+    else
+        removeProblem(Problem::launchAtLogin);
+}
+
+void AppDelegate::enableLaunchAtLoginByDefault()
+{
+    // A first run turns autostart on quietly; a refusal is not worth a problem.
+    if (m_platform.loginItem->status() == LoginItem::Status::NotRegistered)
+        (void)m_platform.loginItem->registerItem();
+}
+
+// MARK: first run
+
+void AppDelegate::showSetupWizard(bool firstRun)
+{
+    if (firstRun)
+        m_welcomePending = true;
+    // There is no setup window yet: the run goes on as if it had been closed without
+    // choices.
+    setupFinished(firstRun);
+}
+
+void AppDelegate::setupFinished(bool firstRun)
+{
+    if (!firstRun)
+        return;
+    enableLaunchAtLoginByDefault();
+    seedWelcomeNote();
+    if (m_controller)
+        m_controller->show(false);
+}
+
+void AppDelegate::seedWelcomeNote()
+{
+    if (!m_welcomePending)
+        return;
+    m_welcomePending = false;
+
+    const Settings &current = settings();
+    const HotKeySpec spec = HotKeySpec::parse(current.hotKey)
+                                .value_or(HotKeySpec::parse(QStringLiteral("ctrl+opt+e")).value());
+    const QString directory = current.resolvedNotesDirectory();
+    const QString text = WelcomeNote::text(spec.spelled(), current.edge, directory, current.hotEdgeEnabled);
+
+    const NoteStore store(directory);
+    const QString id = store.newNoteID(QDateTime::currentDateTime());
+    if (store.save(text, id, std::nullopt))
+        store.saveIndex(store.loadIndex());
+}
+
+// MARK: tray item
+
+void AppDelegate::createStatusItem()
+{
+    m_statusMenu = std::make_unique<QMenu>();
+    connect(m_statusMenu.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildStatusMenu);
+
+    m_statusItem = new QSystemTrayIcon(statusIcon(false));
+    m_statusItem->setToolTip(QStringLiteral("Varnel"));
+    m_statusItem->setContextMenu(m_statusMenu.get());
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            statusItemClicked();
+    });
+    if (!m_problems.empty())
+        refreshStatusItemIcon();
+    m_statusItem->show();
+}
+
+void AppDelegate::statusItemClicked()
+{
+    if (m_controller)
+        m_controller->toggle();
+}
+
+void AppDelegate::rebuildStatusMenu()
+{
+    StatusMenu::State state;
+    for (const auto &[kind, report] : m_problems)
+        state.problems.push_back({kind, report.title});
+    state.hotKeyDisplay = settings().hotKeySpec().display();
+    state.pinned = settings().pinned;
+    state.launchAtLogin = launchAtLoginEnabled();
+    state.versionDisplay = AppVersion::display();
+
+    QPointer<AppDelegate> self(this);
+    StatusMenu::fill(*m_statusMenu, state, [self](StatusMenu::Command command, const QString &problem) {
+        if (!self)
+            return;
+        switch (command) {
+        case StatusMenu::Command::explainProblem:
+            self->explainProblem(problem);
+            break;
+        case StatusMenu::Command::toggle:
+            self->toggleFromMenu();
+            break;
+        case StatusMenu::Command::togglePin:
+            self->togglePinFromMenu();
+            break;
+        case StatusMenu::Command::openFolder:
+            self->openFolder();
+            break;
+        case StatusMenu::Command::openConfig:
+            self->openConfig();
+            break;
+        case StatusMenu::Command::reloadConfiguration:
+            self->reloadConfiguration();
+            break;
+        case StatusMenu::Command::toggleLaunchAtLogin:
+            self->toggleLaunchAtLogin();
+            break;
+        case StatusMenu::Command::checkForUpdates:
+            self->checkForUpdates();
+            break;
+        case StatusMenu::Command::quit:
+            self->quit();
+            break;
+        case StatusMenu::Command::newNote:
+        case StatusMenu::Command::showPreferences:
+        case StatusMenu::Command::runSetup:
+            break;
+        }
+    });
+}
+
+void AppDelegate::refreshStatusItemIcon()
+{
+    if (!m_statusItem)
+        return;
+    m_statusItem->setIcon(statusIcon(!m_problems.empty()));
+    m_statusItem->setToolTip(m_problems.empty() ? QString() : m_problems.begin()->second.title);
+}
+
+void AppDelegate::explainProblem(const QString &problemRawValue)
+{
+    const std::optional<Problem> kind = problemFromRawValue(problemRawValue);
+    if (!kind)
+        return;
+    const auto found = m_problems.find(*kind);
+    if (found == m_problems.end())
+        return;
+
+    auto *alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"), found->second.title);
+    alert->setInformativeText(found->second.detail);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *openButton = alert->addButton(QStringLiteral("Open config.json"), QMessageBox::AcceptRole);
+    alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    alert->setDefaultButton(openButton);
+    QPointer<AppDelegate> self(this);
+    connect(alert, &QMessageBox::buttonClicked, this, [self, openButton](QAbstractButton *button) {
+        if (self && button == openButton)
+            self->openConfig();
+    });
+    alert->show();
+    alert->raise();
+    alert->activateWindow();
+}
+
+void AppDelegate::toggleFromMenu()
+{
+    if (m_controller)
+        m_controller->toggle();
+}
+
+void AppDelegate::togglePinFromMenu()
+{
+    if (m_controller)
+        m_controller->togglePin();
+}
+
+void AppDelegate::openConfig()
+{
+    const QString path = Settings::configPath();
+    if (!QFileInfo::exists(path))
+        (void)settings().write(path);
+    m_platform.workspace->open(path);
+}
+
+void AppDelegate::openFolder()
+{
+    m_platform.workspace->open(settings().resolvedNotesDirectory());
+}
+
+void AppDelegate::checkForUpdates()
+{
+    auto *info = new QMessageBox(QMessageBox::Information, QStringLiteral("Varnel"),
+                                 QStringLiteral("Varnel ") + AppVersion::display());
+    info->setInformativeText(PlatformText::text(u"updates.source"));
+    info->setAttribute(Qt::WA_DeleteOnClose);
+    info->show();
+    info->raise();
+    info->activateWindow();
+}
+
+void AppDelegate::quit()
+{
+    QCoreApplication::quit();
+}
+
+} // namespace varnel

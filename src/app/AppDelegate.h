@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/Problem.h"
+#include "model/Error.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace varnel {
+
+class Automation;
+class HotKeyCenter;
+class PanelController;
+struct LoadOutcome;
+struct Settings;
+
+// The root of the running program: starts the parts in order, owns the panel
+// controller and the tray item, records the problems the tray item reports, reloads
+// and applies the configuration, and looks after the autostart entry.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    AppDelegate(const Platform &platform, HotKeyCenter &hotKeys, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Launch, in order: configuration, first-run check, panel controller, hot keys,
+    // tray item, automation, the configuration problem, the first-run flow.
+    void applicationDidFinishLaunching();
+    // Before the process ends: the pending welcome note, then pending edits.
+    void applicationWillTerminate();
+
+    // Reads config.json again and applies what changed.
+    void reloadConfiguration();
+    // Brings the running parts in line with settings() after it changed from `old`.
+    void applySettingsChange(const Settings &old);
+    void reportMalformedConfig(const Error &error);
+    void reportUnreadableConfig(const Error &error);
+    void toggleLaunchAtLogin();
+    bool launchAtLoginEnabled() const;
+
+    void showSetupWizard(bool firstRun);
+    void seedWelcomeNote();
+
+    // Tray item and menu actions.
+    void statusItemClicked();
+    void explainProblem(const QString &problemRawValue);
+    void toggleFromMenu();
+    void togglePinFromMenu();
+    void openConfig();
+    void openFolder();
+    void checkForUpdates();
+    void quit();
+    void refreshStatusItemIcon();
+
+    PanelController *controller() const { return m_controller; }
+    QSystemTrayIcon *statusItem() const { return m_statusItem; }
+    const std::map<Problem, ProblemReport> &problems() const { return m_problems; }
+    bool welcomePending() const { return m_welcomePending; }
+    // Filled anew each time the tray menu opens.
+    QMenu *statusMenu() const { return m_statusMenu.get(); }
+    void rebuildStatusMenu();
+
+    // Whether this folder is a first run: no notes.json and no note files.
+    static bool isFirstRun(const QString &notesDirectory);
+
+private:
+    void registerHotKey();
+    void createStatusItem();
+    void setupFinished(bool firstRun);
+    void enableLaunchAtLoginByDefault();
+    void setProblem(Problem kind, ProblemReport report);
+    void removeProblem(Problem kind);
+    // Records or clears the config problem for what loading config.json found.
+    void takeLoadOutcome(const LoadOutcome &outcome);
+
+    Platform m_platform;
+    HotKeyCenter &m_hotKeys;
+    QPointer<PanelController> m_controller;
+    QPointer<QSystemTrayIcon> m_statusItem;
+    std::unique_ptr<QMenu> m_statusMenu;
+    std::map<Problem, ProblemReport> m_problems;
+    bool m_welcomePending = false;
+    bool m_terminated = false;
+    std::unique_ptr<Automation> m_automation;
+};
+
+} // namespace varnel

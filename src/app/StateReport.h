@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace varnel {
+
+// The plain-text state report that automation asks for: one "key=value" line per
+// pair, sorted by key, no line break after the last, written as "test-state.txt".
+class StateReport {
+public:
+    using Pairs = std::vector<std::pair<QString, QString>>;
+
+    static QString text(Pairs pairs);
+    // Writes atomically into the folder; false when the write failed.
+    static bool write(const Pairs &pairs, const QString &folder);
+
+    static QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+    static QString fileName() { return QStringLiteral("test-state.txt"); }
+};
+
+} // namespace varnel
