@@ -26,15 +26,15 @@ namespace {
 
 QIcon statusIcon(bool attention)
 {
-    return QIcon(attention ? QStringLiteral(":/varnel/varnel-attention.svg") : QStringLiteral(":/varnel/varnel.svg"));
+    return QIcon(attention ? QStringLiteral(":/varnel/varnel-attention.svg")
+                           : QStringLiteral(":/varnel/varnel.svg"));
 }
 
 } // namespace
 
 AppDelegate::AppDelegate(const Platform &platform, HotKeyCenter &hotKeys, QObject *parent)
     : QObject(parent), m_platform(platform), m_hotKeys(hotKeys)
-{
-}
+{}
 
 AppDelegate::~AppDelegate()
 {
@@ -54,7 +54,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     const bool firstRun = isFirstRun(settings().resolvedNotesDirectory());
 
-    m_controller = new PanelController(PanelController::Services{}, this);
+    m_controller = new PanelController(m_platform, {}, this);
 
     registerHotKey();
     createStatusItem();
@@ -224,8 +224,8 @@ void AppDelegate::seedWelcomeNote()
     m_welcomePending = false;
 
     const Settings &current = settings();
-    const HotKeySpec spec = HotKeySpec::parse(current.hotKey)
-                                .value_or(HotKeySpec::parse(QStringLiteral("ctrl+opt+e")).value());
+    const HotKeySpec spec =
+        HotKeySpec::parse(current.hotKey).value_or(HotKeySpec::parse(QStringLiteral("ctrl+opt+e")).value());
     const QString directory = current.resolvedNotesDirectory();
     const QString text = WelcomeNote::text(spec.spelled(), current.edge, directory, current.hotEdgeEnabled);
 
@@ -245,10 +245,11 @@ void AppDelegate::createStatusItem()
     m_statusItem = new QSystemTrayIcon(statusIcon(false));
     m_statusItem->setToolTip(QStringLiteral("Varnel"));
     m_statusItem->setContextMenu(m_statusMenu.get());
-    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            statusItemClicked();
-    });
+    connect(m_statusItem, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    statusItemClicked();
+            });
     if (!m_problems.empty())
         refreshStatusItemIcon();
     m_statusItem->show();

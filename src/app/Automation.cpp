@@ -47,7 +47,8 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
             if (m_delegate)
                 m_delegate->toggleLaunchAtLogin();
         });
-        observe(QStringLiteral("VarnelReportState"), [this](const std::optional<QString> &) { writeStateReport(); });
+        observe(QStringLiteral("VarnelReportState"),
+                [this](const std::optional<QString> &) { writeStateReport(); });
     }
 }
 

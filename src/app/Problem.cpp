@@ -29,8 +29,9 @@ std::optional<Problem> problemFromRawValue(const QString &raw)
 ProblemReport ProblemReport::malformedConfig(const Error &error)
 {
     return {QStringLiteral("config.json could not be read"),
-            error.description + QStringLiteral("\n\nDefault settings are in use. Your file has not been changed, "
-                                               "so you can fix the syntax and choose Reload Configuration.")};
+            error.description +
+                QStringLiteral("\n\nDefault settings are in use. Your file has not been changed, "
+                               "so you can fix the syntax and choose Reload Configuration.")};
 }
 
 ProblemReport ProblemReport::unreadableConfig(const Error &error)
@@ -38,16 +39,18 @@ ProblemReport ProblemReport::unreadableConfig(const Error &error)
     // Nothing to fix in the text here: the file itself is out of reach, and it is never
     // replaced while it is.
     return {QStringLiteral("config.json could not be read"),
-            error.description + QStringLiteral("\n\nDefault settings are in use. Your file has not been changed. "
-                                               "Once it can be read again, choose Reload Configuration.")};
+            error.description +
+                QStringLiteral("\n\nDefault settings are in use. Your file has not been changed. "
+                               "Once it can be read again, choose Reload Configuration.")};
 }
 
 ProblemReport ProblemReport::hotKeyUnavailable(const QString &spelled)
 {
-    return {QStringLiteral("The ") + spelled + QStringLiteral(" hotkey is unavailable"),
-            QStringLiteral("Another app is probably already using it. Varnel still works from Show Notes in this "
-                           "menu, and from the screen edge if hover is on.\n\nPick a different shortcut in "
-                           "Settings \u2192 General \u2192 Hotkey: click it, then press the new keys.")};
+    return {
+        QStringLiteral("The ") + spelled + QStringLiteral(" hotkey is unavailable"),
+        QStringLiteral("Another app is probably already using it. Varnel still works from Show Notes in this "
+                       "menu, and from the screen edge if hover is on.\n\nPick a different shortcut in "
+                       "Settings \u2192 General \u2192 Hotkey: click it, then press the new keys.")};
 }
 
 ProblemReport ProblemReport::loginItemFailed(const Error &error)

@@ -9,7 +9,8 @@ namespace varnel {
 
 QString StateReport::text(Pairs pairs)
 {
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(pairs.size()));
     for (const auto &[key, value] : pairs)

@@ -62,7 +62,8 @@ void StatusMenu::fill(QMenu &menu, const State &state, const Handler &handler)
     menu.setToolTipsVisible(true);
 
     for (const ProblemEntry &problem : state.problems) {
-        QAction *item = menu.addAction(QStringLiteral("\u26A0\uFE0E  ") + problem.title + QStringLiteral("\u2026"));
+        QAction *item =
+            menu.addAction(QStringLiteral("\u26A0\uFE0E  ") + problem.title + QStringLiteral("\u2026"));
         item->setObjectName(itemName(Command::explainProblem));
         item->setData(rawValue(problem.kind));
         QObject::connect(item, &QAction::triggered, &menu,
@@ -85,7 +86,8 @@ void StatusMenu::fill(QMenu &menu, const State &state, const Handler &handler)
 
     menu.addSeparator();
     addCommand(menu, QStringLiteral("Open Notes Folder"), Command::openFolder, handler);
-    QAction *preferences = addCommand(menu, QStringLiteral("Settings\u2026"), Command::showPreferences, handler);
+    QAction *preferences =
+        addCommand(menu, QStringLiteral("Settings\u2026"), Command::showPreferences, handler);
     setKey(preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     preferences->setEnabled(state.canShowPreferences);
     addCommand(menu, QStringLiteral("Run Setup Again\u2026"), Command::runSetup, handler)

@@ -14,6 +14,18 @@ const PlatformText::Row table[] = {
     {"modifier.option.word",    "Option",  "Alt"},
     {"modifier.shift.word",     "Shift",   "Shift"},
     {"modifier.command.word",   "Command", "Super"},
+    {"welcome.sheet",
+     "Your notes are ruled sections on one sheet, newest at the top, one file each. New Note or ⌘N starts another; ⌘K jumps between them. The pin in the footer stops the panel hiding when you click another app.\n\nYour notes are plain markdown files in:\n",
+     "Your notes are ruled sections on one sheet, newest at the top, one file each. New Note or Ctrl+N starts another; Ctrl+K jumps between them. The pin in the footer stops the panel hiding when you click another app.\n\nYour notes are plain markdown files in:\n"},
+    {"welcome.settings",
+     "\n\nSettings live in config.json in that same folder — which edge, panel size, the hotkey, the font. Edit it, choose Reload Configuration from the menu bar icon, or press ⌘, for the Settings window.\n\nType over this note whenever you like. It is just a file, and deleting it puts it in the Trash.",
+     "\n\nSettings live in config.json in that same folder — which edge, panel size, the hotkey, the font. Edit it, choose Reload Configuration from the tray icon, or press Ctrl+, for the Settings window.\n\nType over this note whenever you like. It is just a file, and deleting it puts it in the Trash."},
+    {"problem.launchAtLogin.advice",
+     "\n\nYou can set this by hand in System Settings → General → Login Items, under \"Open at Login\".",
+     "\n\nYou can set this by hand in your desktop's autostart settings, or by adding or removing varnel.desktop in ~/.config/autostart."},
+    {"updates.source",
+     "",
+     "Varnel is updated by your package manager, together with the rest of your system."},
 };
 // clang-format on
 

@@ -2,12 +2,11 @@
 // Varnel reacts to a hot key that is already taken.
 //   grab_key KEY [MODIFIER...]    KEY: one letter or digit; MODIFIER: ctrl alt shift super
 // Prints "grabbed" once the server has accepted the grab, then waits until killed.
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 int main(int argc, char **argv)
 {
@@ -46,7 +45,7 @@ int main(int argc, char **argv)
         return 1;
     }
     xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, root, modifiers, codes[0],
-                                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     if (xcb_generic_error_t *error = xcb_request_check(connection, cookie)) {
         std::fprintf(stderr, "grab refused (error %d)\n", error->error_code);
         std::free(error);
