@@ -2,22 +2,22 @@
 
 #include "app/Problem.h"
 #include "model/Error.h"
+#include "panel/PanelController.h"
 #include "platform/Platform.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <map>
 #include <memory>
 #include <optional>
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace varnel {
 
 class Automation;
 class HotKeyCenter;
-class PanelController;
 struct LoadOutcome;
 struct Settings;
 

@@ -7,14 +7,19 @@
 #include "platform/AutomationBus.h"
 
 #include <QStringList>
+#include <cstdio>
 
 namespace varnel {
 
 namespace {
 
+// C's printf, not QString::asprintf: a half rounds to even here (14.5 gives 14), as the
+// report's readers expect.
 QString number(const char *format, double value)
 {
-    return QString::asprintf(format, value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return QString::fromLatin1(buffer);
 }
 
 } // namespace

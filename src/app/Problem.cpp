@@ -1,5 +1,6 @@
 #include "app/Problem.h"
 
+#include "app/HotKeyCenter.h"
 #include "model/PlatformText.h"
 
 namespace varnel {
@@ -46,11 +47,7 @@ ProblemReport ProblemReport::unreadableConfig(const Error &error)
 
 ProblemReport ProblemReport::hotKeyUnavailable(const QString &spelled)
 {
-    return {
-        QStringLiteral("The ") + spelled + QStringLiteral(" hotkey is unavailable"),
-        QStringLiteral("Another app is probably already using it. Varnel still works from Show Notes in this "
-                       "menu, and from the screen edge if hover is on.\n\nPick a different shortcut in "
-                       "Settings \u2192 General \u2192 Hotkey: click it, then press the new keys.")};
+    return {HotKeyCenter::unavailableTitle(spelled), HotKeyCenter::unavailableDetail()};
 }
 
 ProblemReport ProblemReport::loginItemFailed(const Error &error)

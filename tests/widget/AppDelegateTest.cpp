@@ -5,6 +5,7 @@
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -132,5 +132,5 @@ TEST_F(AutomationTest, StateReportIsSortedAndReadsTheSettingsInEffect)
     EXPECT_TRUE(after.contains(QStringLiteral("problems=launchAtLogin"))) << report().toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("edge=left")));
     EXPECT_TRUE(after.contains(QStringLiteral("opacity=0.50")));
-    EXPECT_TRUE(after.contains(QStringLiteral("fontSize=14")));
+    EXPECT_TRUE(after.contains(QStringLiteral("fontSize=14"))) << report().toStdString();
 }
