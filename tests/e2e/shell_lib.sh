@@ -101,3 +101,26 @@ expect_panel_at() {
     sleep 0.1
   done
 }
+
+# tray_icon_geometry: "X Y W H" of Varnel's small window embedded in the tray.
+tray_icon_geometry() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname varnel 2>/dev/null); do
+    xwininfo -id "$w" | awk '
+      /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF}
+      END {if (w <= 64 && h <= 64) print x, y, w, h}'
+  done | head -n1
+}
+
+# menu_geometry: "X Y W H" of an open popup menu of Varnel (an override-redirect window
+# taller than a tray icon), or nothing.
+menu_geometry() {
+  xwininfo -root -children | awk '/"Varnel"/ {print $1}' | while read -r w; do
+    xwininfo -id "$w" | awk '
+      /Map State: IsViewable/ {v=1} /Override Redirect State: yes/ {o=1}
+      /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF}
+      END {if (v && o && h > 64) print x, y, w, h}'
+  done | head -n1
+}
