@@ -24,6 +24,12 @@ sleep 1
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+panel_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname varnel 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Width: 400$' && echo "$w" && return
+  done
+}
 varnel_windows() { xdotool search --onlyvisible --classname varnel 2>/dev/null || true; }
 
 launch_times=()
@@ -36,21 +42,24 @@ for ((i = 0; i < runs; i++)); do
   kill "$pid"; wait "$pid" 2>/dev/null || true
 done
 
+echo "launch to tray item mapped (ms), $runs runs: ${launch_times[*]}; median $(printf '%s\n' "${launch_times[@]}" | median)"
+[ -n "${LAUNCH_ONLY:-}" ] && exit 0
+
 press_times() { # $1 = animationDuration
   printf '{"animationDuration" : %s}' "$1" >"$support/config.json"
   "$VARNEL_BIN" >/dev/null 2>&1 &
   pid=$!
   while [ -z "$(varnel_windows)" ]; do sleep 0.01; done
   sleep 0.5
-  local times=()
+  local times=() panel=
   for ((p = 0; p < presses; p++)); do
     start=$(now_ms)
     xdotool key ctrl+alt+e
-    # The panel is the visible varnel window 400 wide whose left edge is at 1920 - 400.
-    until xdotool search --onlyvisible --classname varnel 2>/dev/null |
-      while read -r w; do xdotool getwindowgeometry "$w"; done | grep -q 'Position: 1520,'; do
-      sleep 0.002
-    done
+    # The panel rests with its left edge at 1920 - 400.
+    if [ -z "${panel:-}" ]; then
+      until panel=$(panel_window) && [ -n "$panel" ]; do sleep 0.002; done
+    fi
+    until xwininfo -id "$panel" | grep -q 'Absolute upper-left X:  1520$'; do sleep 0.001; done
     times+=($(($(now_ms) - start)))
     xdotool key ctrl+alt+e # hide again
     sleep 0.6
@@ -63,6 +72,5 @@ slide=$(press_times 0.16)
 instant=$(press_times 0)
 kill "$tray" 2>/dev/null || true
 
-echo "launch to tray item mapped (ms), $runs runs: ${launch_times[*]}; median $(printf '%s\n' "${launch_times[@]}" | median)"
 echo "hot key to panel in place, animationDuration 0.16 (ms), median of $presses: $slide"
 echo "hot key to panel in place, animationDuration 0 (ms), median of $presses: $instant"
