@@ -5,10 +5,7 @@
 #include "app/HotKeyCenter.h"
 #include "app/StatusMenu.h"
 #include "app/WelcomeNote.h"
-#if __has_include("model/NoteStore.h")
 #include "model/NoteStore.h"
-#define VARNEL_HAS_STORE 1
-#endif
 #include "model/PlatformText.h"
 #include "model/Settings.h"
 #include "panel/PanelController.h"
@@ -17,8 +14,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -85,16 +80,10 @@ void AppDelegate::applicationWillTerminate()
 
 bool AppDelegate::isFirstRun(const QString &notesDirectory)
 {
-#ifdef VARNEL_HAS_STORE
     const NoteStore store(notesDirectory);
     if (QFileInfo::exists(store.indexPath()))
         return false;
     return store.discoverNotes().isEmpty();
-#else
-    const QDir folder(notesDirectory);
-    return !folder.exists(QStringLiteral("notes.json")) &&
-           folder.entryList({QStringLiteral("*.md")}, QDir::Files).isEmpty();
-#endif
 }
 
 // MARK: configuration
@@ -240,18 +229,10 @@ void AppDelegate::seedWelcomeNote()
     const QString directory = current.resolvedNotesDirectory();
     const QString text = WelcomeNote::text(spec.spelled(), current.edge, directory, current.hotEdgeEnabled);
 
-#ifdef VARNEL_HAS_STORE
     const NoteStore store(directory);
     const QString id = store.newNoteID(QDateTime::currentDateTime());
     if (store.save(text, id, std::nullopt))
         store.saveIndex(store.loadIndex());
-#else
-    QDir().mkpath(directory);
-    QFile file(QDir(directory).filePath(
-        QDateTime::currentDateTime().toString(QStringLiteral("'note-'yyyyMMdd-HHmmss'.md'"))));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.toUtf8());
-#endif
 }
 
 // MARK: tray item
