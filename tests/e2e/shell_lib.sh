@@ -60,6 +60,7 @@ expect_state() {
 
 # launch_varnel: starts the binary and waits until it answers on the bus.
 launch_varnel() {
+  rm -f "$REPORT" # a report of an earlier run would answer for this one
   "$VARNEL_BIN" >"$E2E_WORK/varnel.log" 2>&1 &
   VARNEL_PID=$!
   until_true 10 bash -c "'$VARNEL_BIN' post VarnelReportState; test -f '$REPORT'" ||

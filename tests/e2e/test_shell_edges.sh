@@ -20,13 +20,14 @@ for row in "${cases[@]}"; do
   write_config "$config"
   launch_varnel
   post VarnelShow
+  echo "case: $edge $config" >&2
   expect_state panelShown true
   expect_panel_at "$x" "$y" "$width"
   read -r _ _ _ h <<<"$(panel_geometry)"
   [ "$h" -ge 200 ] && [ "$h" -le $((1080 - y - 12)) ] || fail "$edge: height $h outside 200…$((1080 - y - 12))"
   if [ -n "${SHOTS:-}" ] && [ "$config" = "{\"edge\" : \"$edge\"}" ]; then
     sleep 0.3
-    import -window root "$SHOTS/panel-$edge.png"
+    import -window root "$SHOTS/shell-panel-$edge.png"
   fi
   post VarnelHide
   expect_state panelShown false

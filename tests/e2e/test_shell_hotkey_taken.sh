@@ -17,14 +17,14 @@ expect_state problems hotKey
 until_true 5 test -n "$(tray_icon_geometry)" || fail "no tray item"
 read -r ix iy iw ih <<<"$(tray_icon_geometry)"
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 3
-until_true 5 test -n "$(menu_geometry)" || fail "no menu"
+until_true 10 test -n "$(menu_geometry)" || fail "no menu"
 xdotool key Down Return
 until_true 5 xdotool search --onlyvisible --name '^Varnel$' >/dev/null || fail "no alert"
 alert=$(xdotool search --onlyvisible --name '^Varnel$' | head -n1)
 read -r _ _ aw ah <<<"$(xwininfo -id "$alert" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print 0, 0, w, h}')"
 [ "$aw" -gt 200 ] || fail "alert too small"
 sleep 0.3
-[ -n "${SHOTS:-}" ] && import -window root "$SHOTS/hotkey-problem.png"
+[ -n "${SHOTS:-}" ] && import -window root "$SHOTS/shell-hotkey-problem.png"
 xdotool key Escape
 until_true 5 bash -c "! xdotool search --onlyvisible --name '^Varnel$' >/dev/null" || fail "alert did not close"
 

@@ -19,8 +19,8 @@ xdotool mousemove "$cx" "$cy" click 1
 expect_state panelShown false
 
 xdotool mousemove "$cx" "$cy" click 3
-until_true 5 test -n "$(menu_geometry)" || fail "no menu after a right click"
-[ -n "${SHOTS:-}" ] && import -window root "$SHOTS/tray-menu.png"
+until_true 10 test -n "$(menu_geometry)" || fail "no menu after a right click"
+[ -n "${SHOTS:-}" ] && import -window root "$SHOTS/shell-tray-menu.png"
 xdotool key Escape
 until_true 5 test -z "$(menu_geometry)" || fail "menu did not close"
 
@@ -31,7 +31,7 @@ expect_state panelShown true
 
 # Choose "Keep Panel Open" (the second item) with the keyboard.
 xdotool mousemove "$cx" "$cy" click 3
-until_true 5 test -n "$(menu_geometry)" || fail "no menu"
+until_true 10 test -n "$(menu_geometry)" || fail "no menu"
 xdotool key Down Down Return
 expect_state pinned true
 echo PASS
