@@ -6,9 +6,11 @@
 #    0.16 s slide and with animationDuration 0.
 # Run it through the end-to-end harness:
 #   tests/e2e/run.sh bench/shell_timing.sh build/bin/varnel
-# Times come from polling the X server (xdotool) every few milliseconds, so each figure
-# is late by at most one poll (about 3 ms on these machines).
+# Launch: polling the X server with xdotool, late by at most one poll (a few ms).
+# Hot key: from just before `xdotool key` runs (its own start-up is included) to the
+# moment e2e_wait_position, polling every millisecond, sees the panel in place.
 set -euo pipefail
+HELPERS=$(dirname "$VARNEL_BIN")
 runs=${RUNS:-5}
 presses=${PRESSES:-8}
 support=$VARNEL_SUPPORT_DIR
@@ -45,32 +47,46 @@ done
 echo "launch to tray item mapped (ms), $runs runs: ${launch_times[*]}; median $(printf '%s\n' "${launch_times[@]}" | median)"
 [ -n "${LAUNCH_ONLY:-}" ] && exit 0
 
+now_ns() { date +%s%N; }
+
 press_times() { # $1 = animationDuration
   printf '{"animationDuration" : %s}' "$1" >"$support/config.json"
   "$VARNEL_BIN" >/dev/null 2>&1 &
   pid=$!
   while [ -z "$(varnel_windows)" ]; do sleep 0.01; done
-  sleep 0.5
-  local times=() panel=
+  "$VARNEL_BIN" post VarnelShow
+  local panel="" times=()
+  until panel=$(panel_window) && [ -n "$panel" ]; do sleep 0.01; done
+  "$VARNEL_BIN" post VarnelHide
+  sleep 0.6
   for ((p = 0; p < presses; p++)); do
-    start=$(now_ms)
-    xdotool key ctrl+alt+e
     # The panel rests with its left edge at 1920 - 400.
-    if [ -z "${panel:-}" ]; then
-      until panel=$(panel_window) && [ -n "$panel" ]; do sleep 0.002; done
-    fi
-    until xwininfo -id "$panel" | grep -q 'Absolute upper-left X:  1520$'; do sleep 0.001; done
-    times+=($(($(now_ms) - start)))
+    "$HELPERS/e2e_wait_position" "$panel" 1520 5000 >"$E2E_WORK/at" &
+    watcher=$!
+    sleep 0.2
+    start=$(now_ns)
+    xdotool key ctrl+alt+e
+    wait "$watcher"
+    times+=($((($(cat "$E2E_WORK/at") - start) / 1000000)))
     xdotool key ctrl+alt+e # hide again
     sleep 0.6
   done
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  printf '%s\n' "${times[@]}" | median
+  echo "${times[*]}"
 }
 
-slide=$(press_times 0.16)
-instant=$(press_times 0)
+# What xdotool itself costs from start to exit, to read the figures below against.
+xdo=()
+for ((p = 0; p < presses; p++)); do
+  start=$(now_ns)
+  xdotool key shift
+  xdo+=($((($(now_ns) - start) / 1000000)))
+done
+echo "xdotool key alone (ms): ${xdo[*]}; median $(printf '%s\n' "${xdo[@]}" | median)"
+
+slide=($(press_times 0.16))
+instant=($(press_times 0))
 kill "$tray" 2>/dev/null || true
 
-echo "hot key to panel in place, animationDuration 0.16 (ms), median of $presses: $slide"
-echo "hot key to panel in place, animationDuration 0 (ms), median of $presses: $instant"
+echo "hot key to panel in place, animationDuration 0.16 (ms): ${slide[*]}; median $(printf '%s\n' "${slide[@]}" | median)"
+echo "hot key to panel in place, animationDuration 0 (ms): ${instant[*]}; median $(printf '%s\n' "${instant[@]}" | median)"
