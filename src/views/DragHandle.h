@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace varnel {
+
+// The card's reorder handle: a braille "⠿" the card fades in on hover. While fully
+// transparent it is inert, so clicks reach the text beneath it.
+class DragHandle : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha)
+public:
+    static constexpr int side = 20;
+
+    explicit DragHandle(QWidget *parent = nullptr);
+
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha);
+    bool isActive() const { return m_alpha > 0; }
+
+    std::function<void()> onDragBegan;
+    // Distance the pointer moved since the press; positive when it moved down the screen.
+    std::function<void(qreal distance)> onDragMoved;
+    std::function<void()> onDragEnded;
+
+    QSize sizeHint() const override { return {side, side}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    qreal m_alpha = 1;
+    qreal m_startY = 0;
+    bool m_pressed = false;
+};
+
+} // namespace varnel

@@ -1,0 +1,7 @@
+#include "views/FlippedView.h"
+
+namespace varnel {
+
+FlippedView::FlippedView(QWidget *parent) : QWidget(parent) {}
+
+} // namespace varnel

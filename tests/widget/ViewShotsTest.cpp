@@ -1,0 +1,84 @@
+// Renders the views offscreen into PNG files for looking at; runs only when
+// VARNEL_SHOT_DIR names the folder to write them to.
+#include "views/DragHandle.h"
+#include "views/KeycapView.h"
+#include "views/PointerButton.h"
+#include "views/ResizeGrip.h"
+#include "views/RuleView.h"
+#include "views/SymbolIcon.h"
+#include "views/ViewColors.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+
+namespace {
+
+QString shotDir()
+{
+    return qEnvironmentVariable("VARNEL_SHOT_DIR");
+}
+
+// Runs `body` under a light and a dark application palette.
+template <typename Body> void inBothAppearances(Body body)
+{
+    const QPalette saved = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, dark ? QColor(40, 40, 42) : QColor(246, 246, 246));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        palette.setColor(QPalette::Base, dark ? QColor(30, 30, 32) : Qt::white);
+        palette.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+        QApplication::setPalette(palette);
+        body(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
+    QApplication::setPalette(saved);
+}
+
+} // namespace
+
+TEST(ViewShots, SymbolsAndSmallViews)
+{
+    if (shotDir().isEmpty())
+        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
+    QDir().mkpath(shotDir());
+    inBothAppearances([](const QString &appearance) {
+        QWidget sheet;
+        sheet.setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(&sheet);
+        auto *icons = new QHBoxLayout;
+        for (const QString &symbol : SymbolIcon::symbolNames()) {
+            auto *button = new PointerButton;
+            button->setIcon(SymbolIcon::tinted(symbol, ViewColors::secondaryText(), 16));
+            button->setIconSize(QSize(16, 16));
+            button->setToolTip(symbol);
+            icons->addWidget(button);
+        }
+        column->addLayout(icons);
+        column->addWidget(new RuleView(false, ViewColors::rule()));
+        auto *row = new QHBoxLayout;
+        row->addWidget(new KeycapView(QStringLiteral("Ctrl+F")));
+        row->addWidget(new KeycapView(QStringLiteral("esc")));
+        row->addWidget(new DragHandle);
+        auto *grip = new ResizeGrip;
+        grip->setFixedSize(16, 56);
+        row->addWidget(grip);
+        row->addWidget(new RuleView(true, ViewColors::rule()));
+        auto *bigger = new QLabel;
+        bigger->setPixmap(
+            SymbolIcon::pixmap(QStringLiteral("exclamationmark.triangle.fill"), QColor(220, 140, 0), 32));
+        row->addWidget(bigger);
+        row->addStretch();
+        column->addLayout(row);
+        sheet.resize(560, 120);
+        sheet.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().save(shotDir() + "/small-views-" + appearance + ".png"));
+    });
+}
