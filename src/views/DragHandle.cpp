@@ -1,6 +1,6 @@
 #include "views/DragHandle.h"
 
-#include "views/ViewColors.h"
+#include "views/UI.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +35,7 @@ void DragHandle::paintEvent(QPaintEvent *)
     QFont font = this->font();
     font.setPointSizeF(14);
     painter.setFont(font);
-    painter.setPen(ViewColors::ageText());
+    painter.setPen(UI::ageText().resolved());
     painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u283F"));
 }
 

@@ -1,6 +1,6 @@
 #include "views/KeycapView.h"
 
-#include "views/ViewColors.h"
+#include "views/UI.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -28,8 +28,8 @@ void KeycapView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ViewColors::hairline(), 1));
-    painter.setBrush(ViewColors::keycapFill());
+    painter.setPen(QPen(UI::hairline().resolved(), 1));
+    painter.setBrush(UI::keycapFill().resolved());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
@@ -43,7 +43,7 @@ void KeycapView::changeEvent(QEvent *event)
 void KeycapView::refreshColors()
 {
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, ViewColors::secondaryText());
+    palette.setColor(QPalette::WindowText, UI::secondaryText().resolved());
     m_label->setPalette(palette);
     update();
 }

@@ -1,6 +1,6 @@
 #include "views/ResizeGrip.h"
 
-#include "views/ViewColors.h"
+#include "views/UI.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -35,7 +35,7 @@ void ResizeGrip::paintEvent(QPaintEvent *)
     font.setPointSizeF(9);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    QColor color = ViewColors::label();
+    QColor color = UI::primaryText().resolved();
     color.setAlphaF(m_dragging ? 0.9 : m_hovered ? 0.8 : 0.6);
     painter.setPen(color);
     const QString glyph = m_edge == Edge::right ? QStringLiteral("‹") : QStringLiteral("›");

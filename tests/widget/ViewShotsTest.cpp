@@ -6,7 +6,7 @@
 #include "views/ResizeGrip.h"
 #include "views/RuleView.h"
 #include "views/SymbolIcon.h"
-#include "views/ViewColors.h"
+#include "views/UI.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,13 +55,13 @@ TEST(ViewShots, SymbolsAndSmallViews)
         auto *icons = new QHBoxLayout;
         for (const QString &symbol : SymbolIcon::symbolNames()) {
             auto *button = new PointerButton;
-            button->setIcon(SymbolIcon::tinted(symbol, ViewColors::secondaryText(), 16));
+            button->setIcon(SymbolIcon::tinted(symbol, UI::secondaryText().resolved(), 16));
             button->setIconSize(QSize(16, 16));
             button->setToolTip(symbol);
             icons->addWidget(button);
         }
         column->addLayout(icons);
-        column->addWidget(new RuleView(false, ViewColors::rule()));
+        column->addWidget(new RuleView(false, UI::rule().resolved()));
         auto *row = new QHBoxLayout;
         row->addWidget(new KeycapView(QStringLiteral("Ctrl+F")));
         row->addWidget(new KeycapView(QStringLiteral("esc")));
@@ -69,7 +69,7 @@ TEST(ViewShots, SymbolsAndSmallViews)
         auto *grip = new ResizeGrip;
         grip->setFixedSize(16, 56);
         row->addWidget(grip);
-        row->addWidget(new RuleView(true, ViewColors::rule()));
+        row->addWidget(new RuleView(true, UI::rule().resolved()));
         auto *bigger = new QLabel;
         bigger->setPixmap(
             SymbolIcon::pixmap(QStringLiteral("exclamationmark.triangle.fill"), QColor(220, 140, 0), 32));
