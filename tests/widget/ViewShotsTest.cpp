@@ -2,6 +2,8 @@
 // VARNEL_SHOT_DIR names the folder to write them to.
 #include "views/DragHandle.h"
 #include "views/KeycapView.h"
+#include "views/NoteLayoutManager.h"
+#include "views/NoteTextView.h"
 #include "views/PointerButton.h"
 #include "views/ResizeGrip.h"
 #include "views/RuleView.h"
@@ -12,7 +14,9 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -80,5 +84,46 @@ TEST(ViewShots, SymbolsAndSmallViews)
         sheet.show();
         QApplication::processEvents();
         EXPECT_TRUE(sheet.grab().save(shotDir() + "/small-views-" + appearance + ".png"));
+    });
+}
+
+TEST(ViewShots, NoteTextView)
+{
+    if (shotDir().isEmpty())
+        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("attachments"));
+    QImage picture(640, 360, QImage::Format_ARGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 640, 360);
+        gradient.setColorAt(0, QColor(60, 120, 200));
+        gradient.setColorAt(1, QColor(240, 170, 60));
+        painter.fillRect(picture.rect(), gradient);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(48);
+        painter.setFont(font);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("picture"));
+    }
+    picture.save(folder.filePath(QStringLiteral("attachments/picture.png")));
+    inBothAppearances([&](const QString &appearance) {
+        NoteTextView view;
+        view.setFrameShape(QFrame::NoFrame);
+        view.layoutManager()->setAttachmentsBase(folder.path());
+        view.setPlainText(QStringLiteral("Groceries\n"
+                                         "- [ ] milk\n"
+                                         "- [x] eggs, bought this morning\n"
+                                         "  * [ ] indented task\n"
+                                         "Plain line after the tasks.\n"
+                                         "![](attachments/picture.png)\n"
+                                         "Between the images.\n"
+                                         "![](attachments/gone-2025.png)\n"
+                                         "The end."));
+        view.layoutManager()->refreshMarkers();
+        view.resize(360, 520);
+        view.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(view.grab().save(shotDir() + "/note-text-view-" + appearance + ".png"));
     });
 }

@@ -1,0 +1,355 @@
+#include "views/NoteLayoutManager.h"
+
+#include "model/AttachmentImages.h"
+#include "model/Checkbox.h"
+#include "model/InlineImage.h"
+#include "views/Access.h"
+#include "views/UI.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace varnel {
+
+namespace {
+
+// The entry of `list` (sorted by position) whose range holds `at`.
+template <typename T, typename RangeOf>
+std::optional<T> entryAt(const QList<T> &list, qsizetype at, RangeOf rangeOf)
+{
+    // First entry starting after `at`; the one before it is the only candidate.
+    auto it = std::upper_bound(list.begin(), list.end(), at, [&](qsizetype value, const T &entry) {
+        return value < rangeOf(entry).location;
+    });
+    if (it == list.begin())
+        return std::nullopt;
+    --it;
+    const TextRange range = rangeOf(*it);
+    return at < range.end() ? std::optional<T>(*it) : std::nullopt;
+}
+
+// Index of the first entry of `list` starting at or after `position`.
+template <typename T, typename RangeOf>
+qsizetype firstFrom(const QList<T> &list, qsizetype position, RangeOf rangeOf)
+{
+    return std::lower_bound(
+               list.begin(), list.end(), position,
+               [&](const T &entry, qsizetype value) { return rangeOf(entry).location < value; }) -
+           list.begin();
+}
+
+const auto markerRange = [](const CheckboxMarker &m) { return m.marker; };
+const auto imageRange = [](const ImageSpan &s) { return s.span; };
+
+QTextCharFormat hiddenFormat(const QFont &font, qreal spacing)
+{
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(spacing);
+    format.setForeground(Qt::transparent);
+    return format;
+}
+
+// Hides the characters of `range` (relative to the block) behind one slot
+// `slotWidth` wide, its first character drawn in `slotFont`.
+void hideBehindSlot(const QString &blockText, TextRange range, const QFont &font, const QFont &slotFont,
+                    qreal slotWidth, const std::function<void(int, int, const QTextCharFormat &)> &setFormat)
+{
+    if (range.length <= 0)
+        return;
+    const QFontMetricsF slotMetrics(slotFont);
+    const QChar first = blockText.at(range.location);
+    setFormat(int(range.location), 1,
+              hiddenFormat(slotFont, slotWidth - slotMetrics.horizontalAdvance(first)));
+    const QFontMetricsF metrics(font);
+    for (qsizetype i = range.location + 1; i < range.end(); ++i)
+        setFormat(int(i), 1, hiddenFormat(font, -metrics.horizontalAdvance(blockText.at(i))));
+}
+
+} // namespace
+
+NoteLayoutManager::NoteLayoutManager(QTextDocument *document, QTextEdit *view)
+    : QSyntaxHighlighter(static_cast<QObject *>(document)), m_view(view)
+{
+    // Connected before the highlighter attaches, so the lists are current by the
+    // time the edited lines are laid out again.
+    connect(document, &QTextDocument::contentsChange, this, &NoteLayoutManager::documentChanged);
+    setDocument(document);
+    readText();
+    m_markers = Checkbox::markers(m_text);
+    m_images = InlineImage::spans(m_text);
+}
+
+void NoteLayoutManager::readText()
+{
+    m_text = document()->toRawText();
+    m_text.replace(QChar::ParagraphSeparator, u'\n');
+}
+
+void NoteLayoutManager::setAttachmentsBase(const std::optional<QString> &base)
+{
+    if (m_attachmentsBase == base)
+        return;
+    m_attachmentsBase = base;
+    refreshImageLines();
+}
+
+void NoteLayoutManager::refreshMarkers()
+{
+    readText();
+    m_markers = Checkbox::markers(m_text);
+    m_images = InlineImage::spans(m_text);
+    rehighlight();
+    emit markersChanged();
+}
+
+void NoteLayoutManager::refreshImageLines()
+{
+    for (const ImageSpan &image : std::as_const(m_images)) {
+        const QTextBlock block = document()->findBlock(int(image.span.location));
+        if (block.isValid())
+            rehighlightBlock(block);
+    }
+}
+
+void NoteLayoutManager::documentChanged(int position, int removed, int added)
+{
+    const QString before = m_text;
+    readText();
+    // Layout-only changes (ours included) report the same characters removed and
+    // added.
+    if (removed == added && m_text.size() == before.size() &&
+        QStringView(m_text).mid(position, added) == QStringView(before).mid(position, added))
+        return;
+    const qsizetype location = std::clamp<qsizetype>(position, 0, m_text.size());
+    const TextRange edited{location, std::clamp<qsizetype>(added, 0, m_text.size() - location)};
+    const qsizetype delta = m_text.size() - before.size();
+    const bool hadLines = !m_markers.isEmpty() || !m_images.isEmpty();
+    m_markers = Checkbox::updated(m_markers, edited, delta, m_text);
+    m_images = InlineImage::updated(m_images, edited, delta, m_text);
+    lastEditedRange = edited;
+    lastEditDelta = delta;
+    if (hadLines || !m_markers.isEmpty() || !m_images.isEmpty())
+        emit markersChanged();
+}
+
+std::optional<CheckboxMarker> NoteLayoutManager::marker(qsizetype at) const
+{
+    return entryAt(m_markers, at, markerRange);
+}
+
+std::optional<ImageSpan> NoteLayoutManager::imageSpan(qsizetype at) const
+{
+    return entryAt(m_images, at, imageRange);
+}
+
+void NoteLayoutManager::highlightBlock(const QString &blockText)
+{
+    if (m_markers.isEmpty() && m_images.isEmpty())
+        return;
+    const qsizetype start = currentBlock().position();
+    const qsizetype end = start + blockText.size();
+    const QFont font = document()->defaultFont();
+    const auto set = [this](int from, int count, const QTextCharFormat &format) {
+        setFormat(from, count, format);
+    };
+    auto within = [&](TextRange range) {
+        return TextRange{range.location - start, std::min(range.end(), end) - range.location};
+    };
+    for (qsizetype i = firstFrom(m_markers, start, markerRange);
+         i < m_markers.size() && m_markers[i].marker.location < end; ++i)
+        hideBehindSlot(blockText, within(m_markers[i].marker), font, font, boxSize + boxGap, set);
+    for (qsizetype i = firstFrom(m_images, start, imageRange);
+         i < m_images.size() && m_images[i].span.location < end; ++i) {
+        const QSizeF size = imageSize(m_images[i]);
+        const QFont slotFont = lineHeightFont(font, size.height() + AttachmentImages::linePadding);
+        hideBehindSlot(blockText, within(m_images[i].span), font, slotFont, size.width(), set);
+    }
+}
+
+QFont NoteLayoutManager::lineHeightFont(const QFont &base, qreal lineHeight)
+{
+    static QHash<QString, QFont> cache;
+    const QString key = base.key() + u'/' + QString::number(qRound(lineHeight * 4));
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    // The smallest size whose laid-out line is at least that tall. Line heights come in
+    // whole pixels and some are skipped, so the line may be up to a point taller.
+    auto heightAt = [&](qreal pointSize) {
+        QFont font = base;
+        font.setPointSizeF(pointSize);
+        QTextLayout layout(QStringLiteral("M"), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        return line.height();
+    };
+    qreal low = 0.5;
+    qreal high = 1000;
+    for (int step = 0; step < 24; ++step) {
+        const qreal middle = (low + high) / 2;
+        (heightAt(middle) >= lineHeight ? high : low) = middle;
+    }
+    QFont font = base;
+    font.setPointSizeF(high);
+    if (cache.size() > 256)
+        cache.clear();
+    cache.insert(key, font);
+    return font;
+}
+
+qreal NoteLayoutManager::availableImageWidth() const
+{
+    const QTextDocument *doc = document();
+    if (!doc)
+        return -imageColumnSlack;
+    qreal width = doc->textWidth();
+    if (!std::isfinite(width) || width <= 1)
+        width = m_view ? m_view->viewport()->width() : 0;
+    return width - 2 * doc->documentMargin() - imageColumnSlack;
+}
+
+QSizeF NoteLayoutManager::imageSize(const ImageSpan &image) const
+{
+    const auto picture = AttachmentImages::shared().image(image.path, m_attachmentsBase);
+    return AttachmentImages::displaySize(picture, availableImageWidth());
+}
+
+QRectF NoteLayoutManager::lineFragment(qsizetype position, qreal *x) const
+{
+    const QTextBlock block = document()->findBlock(int(position));
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || layout->lineCount() == 0)
+        return {};
+    const int inBlock = int(position - block.position());
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = layout->position();
+    *x = origin.x() + line.cursorToX(inBlock);
+    return QRectF(origin.x() + line.x(), origin.y() + line.y(), line.width(), line.height());
+}
+
+QRectF NoteLayoutManager::checkboxRect(const CheckboxMarker &marker) const
+{
+    qreal x = 0;
+    const QRectF line = lineFragment(marker.marker.location, &x);
+    if (line.isNull())
+        return {};
+    return QRectF(x, line.top() + (line.height() - boxSize) / 2, boxSize, boxSize);
+}
+
+QRectF NoteLayoutManager::imageRect(const ImageSpan &image) const
+{
+    qreal x = 0;
+    const QRectF line = lineFragment(image.span.location, &x);
+    if (line.isNull())
+        return {};
+    const QSizeF size = imageSize(image);
+    const qreal padding = AttachmentImages::linePadding;
+    return QRectF(x, line.top() + padding / 2, size.width(),
+                  std::min(line.height() - padding, size.height()));
+}
+
+std::optional<CheckboxMarker> NoteLayoutManager::checkbox(QPointF point) const
+{
+    if (m_markers.isEmpty())
+        return std::nullopt;
+    // Only the lines around the point can hold a box there.
+    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int top = layout->hitTest(QPointF(0, point.y() - 3 - boxSize), Qt::FuzzyHit);
+    const int bottom = layout->hitTest(QPointF(0, point.y() + 3 + boxSize), Qt::FuzzyHit);
+    const QTextBlock first = document()->findBlock(std::max(top, 0));
+    const QTextBlock last = document()->findBlock(std::max(bottom, 0));
+    const qsizetype from = first.isValid() ? first.position() : 0;
+    const qsizetype to = last.isValid() ? last.position() + last.length() : m_text.size();
+    for (qsizetype i = firstFrom(m_markers, from, markerRange);
+         i < m_markers.size() && m_markers[i].marker.location < to; ++i) {
+        const QRectF box = checkboxRect(m_markers[i]);
+        if (!box.isNull() && box.adjusted(-4, -3, 4, 3).contains(point))
+            return m_markers[i];
+    }
+    return std::nullopt;
+}
+
+void NoteLayoutManager::draw(QPainter *painter, const QRectF &exposed) const
+{
+    if (m_markers.isEmpty() && m_images.isEmpty())
+        return;
+    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const QTextBlock first =
+        document()->findBlock(std::max(layout->hitTest(exposed.topLeft(), Qt::FuzzyHit), 0));
+    const QTextBlock last =
+        document()->findBlock(std::max(layout->hitTest(exposed.bottomRight(), Qt::FuzzyHit), 0));
+    const qsizetype from = first.isValid() ? first.position() : 0;
+    const qsizetype to = last.isValid() ? last.position() + last.length() : m_text.size();
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor accent = UI::accent();
+    for (qsizetype i = firstFrom(m_markers, from, markerRange);
+         i < m_markers.size() && m_markers[i].marker.location < to; ++i) {
+        const QRectF box = checkboxRect(m_markers[i]);
+        if (box.isNull())
+            continue;
+        if (m_markers[i].checked) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(accent);
+            painter->drawRoundedRect(box, 3.5, 3.5);
+            QPainterPath check;
+            check.moveTo(box.x() + 3.1, box.y() + 6.8);
+            check.lineTo(box.x() + 5.4, box.y() + 9.1);
+            check.lineTo(box.x() + 9.9, box.y() + 4.1);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(Access::onFill(accent), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->drawPath(check);
+        } else {
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(UI::checkboxStroke().resolved(), 1.5));
+            painter->drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 3.5, 3.5);
+        }
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (qsizetype i = firstFrom(m_images, from, imageRange);
+         i < m_images.size() && m_images[i].span.location < to; ++i) {
+        const QRectF rect = imageRect(m_images[i]);
+        if (rect.isNull() || rect.height() <= 1)
+            continue;
+        if (const auto image = AttachmentImages::shared().image(m_images[i].path, m_attachmentsBase))
+            painter->drawImage(rect, *image);
+        else
+            drawMissingImage(painter, rect, m_images[i].path);
+    }
+    painter->restore();
+}
+
+void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const
+{
+    const QColor color = UI::tertiaryText().resolved();
+    QPen pen(color, 1);
+    pen.setDashPattern({3, 3});
+    pen.setDashOffset(0);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QFont font = document()->defaultFont();
+    font.setPointSizeF(10);
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString label = QStringLiteral("Missing ") + QFileInfo(path).fileName();
+    const QFontMetricsF metrics(font);
+    const qreal baseline = rect.center().y() - metrics.height() / 2 + metrics.ascent();
+    painter->drawText(QPointF(rect.left() + 8, baseline), label);
+}
+
+} // namespace varnel

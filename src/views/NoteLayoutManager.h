@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/CheckboxMarker.h"
+#include "model/ImageSpan.h"
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QSyntaxHighlighter>
+#include <optional>
+
+class QPainter;
+class QTextEdit;
+
+namespace varnel {
+
+// Lays out a note's task and image lines without changing its text. The marker characters
+// of a task line ("- [ ] ") take no space and are not drawn; the first takes a slot as wide
+// as the box and its gap, where the box is drawn. An image reference takes exactly the
+// image's width on a line as tall as the image plus its padding, where the image is drawn.
+// Done with layout formats (letter spacing, a transparent pen, a line-height font), which
+// never enter the document: what is saved, copied and undone is what was typed.
+//
+// Keeps the task and image lines of the text current through every edit.
+class NoteLayoutManager : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    static constexpr qreal boxSize = 13;
+    static constexpr qreal boxGap = 8;
+    static constexpr qreal imageColumnSlack = 2;
+
+    explicit NoteLayoutManager(QTextDocument *document, QTextEdit *view = nullptr);
+
+    // The note's text as typed (line feeds between lines).
+    const QString &text() const { return m_text; }
+
+    std::optional<QString> attachmentsBase() const { return m_attachmentsBase; }
+    void setAttachmentsBase(const std::optional<QString> &base);
+
+    const QList<CheckboxMarker> &markers() const { return m_markers; }
+    const QList<ImageSpan> &images() const { return m_images; }
+
+    // The range and length change of the last edit that changed characters; the owner reads
+    // and resets them.
+    std::optional<TextRange> lastEditedRange;
+    qsizetype lastEditDelta = 0;
+
+    // Recomputes both lists over the whole text and lays every line out again.
+    void refreshMarkers();
+    // Lays image lines out again, as after a change of the available width.
+    void refreshImageLines();
+
+    std::optional<CheckboxMarker> marker(qsizetype at) const;
+    std::optional<ImageSpan> imageSpan(qsizetype at) const;
+
+    qreal availableImageWidth() const;
+    QSizeF imageSize(const ImageSpan &image) const;
+    // In document coordinates; empty while the line is not laid out.
+    QRectF imageRect(const ImageSpan &image) const;
+    QRectF checkboxRect(const CheckboxMarker &marker) const;
+    // The first marker whose box, widened by 4 left and right and 3 above and below, holds
+    // the point (document coordinates).
+    std::optional<CheckboxMarker> checkbox(QPointF point) const;
+
+    // Draws boxes and images over the text already drawn; `exposed` in document coordinates.
+    void draw(QPainter *painter, const QRectF &exposed) const;
+
+    // The font, for a character drawn invisibly, that makes its line `lineHeight` tall.
+    static QFont lineHeightFont(const QFont &base, qreal lineHeight);
+
+signals:
+    // The task or image lines changed (after an edit or a full refresh).
+    void markersChanged();
+
+protected:
+    void highlightBlock(const QString &blockText) override;
+
+private:
+    void documentChanged(int position, int removed, int added);
+    void readText();
+    QRectF lineFragment(qsizetype position, qreal *x) const;
+    void drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const;
+
+    QPointer<QTextEdit> m_view;
+    QString m_text;
+    std::optional<QString> m_attachmentsBase;
+    QList<CheckboxMarker> m_markers;
+    QList<ImageSpan> m_images;
+};
+
+} // namespace varnel

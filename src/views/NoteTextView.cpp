@@ -1,0 +1,215 @@
+#include "views/NoteTextView.h"
+
+#include "model/Checkbox.h"
+#include "views/NoteLayoutManager.h"
+#include "views/UI.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace varnel {
+
+NoteTextView::NoteTextView(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setUndoRedoEnabled(true);
+    viewport()->setMouseTracking(true);
+    m_layout = new NoteLayoutManager(document(), this);
+}
+
+QString NoteTextView::noteText() const
+{
+    return m_layout->text();
+}
+
+QPointF NoteTextView::documentPoint(QPointF viewportPoint) const
+{
+    return viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+bool NoteTextView::isOverCheckbox(QPointF viewportPoint) const
+{
+    return m_layout->checkbox(documentPoint(viewportPoint)).has_value();
+}
+
+bool NoteTextView::toggle(const CheckboxMarker &marker)
+{
+    // A read-only note refuses every change.
+    if (isReadOnly())
+        return false;
+    const TextRange box = marker.box;
+    if (box.end() > m_layout->text().size())
+        return false;
+    m_togglingCheckbox = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(int(box.location));
+    cursor.setPosition(int(box.end()), QTextCursor::KeepAnchor);
+    cursor.insertText(Checkbox::toggleReplacement(marker));
+    m_togglingCheckbox = false;
+    return true;
+}
+
+bool NoteTextView::toggleCheckboxOnCaretLine()
+{
+    const auto marker =
+        Checkbox::markerOnLineContaining(textCursor().position(), m_layout->markers(), m_layout->text());
+    if (!marker)
+        return false;
+    toggle(*marker);
+    return true;
+}
+
+void NoteTextView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (const auto marker = m_layout->checkbox(documentPoint(event->position()))) {
+            // The click is the box's alone: the caret and focus stay where they are.
+            toggle(*marker);
+            event->accept();
+            return;
+        }
+        if (onTextClick && onTextClick()) {
+            const QTextCursor at = cursorForPosition(event->position().toPoint());
+            setFocus(Qt::MouseFocusReason);
+            setTextCursor(at);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void NoteTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    refreshCursor(event->position());
+}
+
+void NoteTextView::refreshCursor(QPointF viewportPoint)
+{
+    if (isOverCheckbox(viewportPoint))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+}
+
+void NoteTextView::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    m_layout->draw(&painter, QRectF(event->rect()).translated(offset));
+    painter.resetTransform();
+    if (m_dropTarget) {
+        QColor accent = UI::accent();
+        accent.setAlphaF(0.85);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+    }
+}
+
+void NoteTextView::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    // Images are scaled to the width available; their lines follow it.
+    if (viewport()->width() != m_lastWidth) {
+        m_lastWidth = viewport()->width();
+        if (!m_layout->images().isEmpty())
+            m_layout->refreshImageLines();
+    }
+    if (onResize)
+        onResize();
+}
+
+bool NoteTextView::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (storeImage && Attachments::hasImage(*source))
+        return true;
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void NoteTextView::insertFromMimeData(const QMimeData *source)
+{
+    if (takeImage(source))
+        return;
+    QTextEdit::insertFromMimeData(source);
+}
+
+bool NoteTextView::takeImage(const QMimeData *source)
+{
+    if (!storeImage || !source)
+        return false;
+    const auto image = Attachments::source(*source);
+    if (!image)
+        return false;
+    const qsizetype start = textCursor().selectionStart();
+    QPointer<NoteTextView> self(this);
+    storeImage(*image, [self, start](std::optional<QString> name) {
+        if (self && name)
+            self->insertStoredImage(start, *name);
+    });
+    return true;
+}
+
+void NoteTextView::insertStoredImage(qsizetype position, const QString &name)
+{
+    if (isReadOnly())
+        return;
+    const QString &text = m_layout->text();
+    const qsizetype at = std::min(text.size(), position);
+    QString insertion = Attachments::markdown(name);
+    // The reference always stands on a line of its own.
+    if (at > 0 && text.at(at - 1) != u'\n')
+        insertion.prepend(u'\n');
+    if (at == text.size() || text.at(at) != u'\n')
+        insertion.append(u'\n');
+    QTextCursor cursor(document());
+    cursor.setPosition(int(at));
+    cursor.insertText(insertion);
+    cursor.setPosition(int(at + insertion.size()));
+    setTextCursor(cursor);
+}
+
+void NoteTextView::setDropTarget(bool on)
+{
+    if (m_dropTarget == on)
+        return;
+    m_dropTarget = on;
+    viewport()->update();
+    if (onDropSession)
+        onDropSession(on);
+}
+
+void NoteTextView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTextEdit::dragEnterEvent(event);
+    if (event->isAccepted())
+        setDropTarget(true);
+}
+
+void NoteTextView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTextEdit::dragLeaveEvent(event);
+    setDropTarget(false);
+}
+
+void NoteTextView::dropEvent(QDropEvent *event)
+{
+    QTextEdit::dropEvent(event);
+    setDropTarget(false);
+    if (event->isAccepted()) {
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace varnel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Attachments.h"
+#include "model/CheckboxMarker.h"
+
+#include <QTextEdit>
+#include <functional>
+#include <optional>
+
+namespace varnel {
+
+class NoteLayoutManager;
+
+// The editor of one note: plain text in which task lines show clickable boxes and image
+// lines show their images (laid out by its NoteLayoutManager), taking pasted and dropped
+// images as attachments.
+class NoteTextView : public QTextEdit {
+    Q_OBJECT
+public:
+    // Hands an image to the owner to store; the completion receives the stored file's
+    // name, or nothing when storing failed. It may be called later, on the main thread.
+    using StoreImage = std::function<void(const Attachments::Source &source,
+                                          std::function<void(std::optional<QString>)> done)>;
+
+    explicit NoteTextView(QWidget *parent = nullptr);
+
+    NoteLayoutManager *layoutManager() const { return m_layout; }
+    // The note's text as typed.
+    QString noteText() const;
+
+    // Asked on a click that hits no box; true consumes the click (the caret goes there).
+    std::function<bool()> onTextClick;
+    // After every change of the view's size.
+    std::function<void()> onResize;
+    StoreImage storeImage;
+    // A drag entered (true) or left or finished (false).
+    std::function<void(bool)> onDropSession;
+
+    bool isTogglingCheckbox() const { return m_togglingCheckbox; }
+    bool isDropTarget() const { return m_dropTarget; }
+
+    // Toggles the box on the caret's line; false when that line has none.
+    bool toggleCheckboxOnCaretLine();
+    // Replaces the box character of `marker` as one undoable edit; false when refused.
+    bool toggle(const CheckboxMarker &marker);
+
+    // Whether a point of the viewport lies on a box's click target.
+    bool isOverCheckbox(QPointF viewportPoint) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QPointF documentPoint(QPointF viewportPoint) const;
+    bool takeImage(const QMimeData *source);
+    void insertStoredImage(qsizetype position, const QString &name);
+    void setDropTarget(bool on);
+    void refreshCursor(QPointF viewportPoint);
+
+    NoteLayoutManager *m_layout;
+    bool m_togglingCheckbox = false;
+    bool m_dropTarget = false;
+    int m_lastWidth = -1;
+};
+
+} // namespace varnel

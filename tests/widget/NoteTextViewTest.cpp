@@ -1,0 +1,354 @@
+#include "views/NoteTextView.h"
+
+#include "views/NoteLayoutManager.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+using namespace varnel;
+
+namespace {
+
+// A shown text view of a fixed width with no frame, scroll bars or wrap surprises, and an
+// attachments folder holding a 1000 × 500 and a 100 × 400 image.
+struct TextViewFixture : ::testing::Test {
+    QTemporaryDir folder;
+    NoteTextView view;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QDir(folder.path()).mkdir(QStringLiteral("attachments"));
+        QImage wide(1000, 500, QImage::Format_ARGB32);
+        wide.fill(Qt::darkCyan);
+        ASSERT_TRUE(wide.save(folder.filePath(QStringLiteral("attachments/wide.png"))));
+        QImage tall(100, 400, QImage::Format_ARGB32);
+        tall.fill(Qt::darkMagenta);
+        ASSERT_TRUE(tall.save(folder.filePath(QStringLiteral("attachments/tall.png"))));
+
+        view.setFrameShape(QFrame::NoFrame);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.document()->setDocumentMargin(5);
+        view.layoutManager()->setAttachmentsBase(folder.path());
+        view.resize(300, 900);
+        view.show();
+    }
+
+    void setText(const QString &text)
+    {
+        view.setPlainText(text);
+        view.layoutManager()->refreshMarkers();
+        settle();
+    }
+
+    void settle()
+    {
+        QApplication::processEvents();
+        (void)view.grab(); // lays out and paints everything
+    }
+
+    // The x of a character's leading edge, in document coordinates.
+    qreal xAt(qsizetype position)
+    {
+        const QTextBlock block = view.document()->findBlock(int(position));
+        const QTextLayout *layout = block.layout();
+        const int inBlock = int(position - block.position());
+        return layout->position().x() + layout->lineForTextPosition(inBlock).cursorToX(inBlock);
+    }
+
+    qreal lineHeightAt(qsizetype position)
+    {
+        const QTextBlock block = view.document()->findBlock(int(position));
+        return block.layout()->lineForTextPosition(int(position - block.position())).height();
+    }
+
+    QPointF viewportPoint(QPointF documentPoint)
+    {
+        return documentPoint -
+               QPointF(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    }
+
+    void click(QPointF documentPoint)
+    {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          viewportPoint(documentPoint).toPoint());
+    }
+};
+
+const QString mixedNote = QStringLiteral("# Title\n"
+                                         "- [ ] milk\n"
+                                         "  * [x] eggs done\n"
+                                         "![](attachments/wide.png)\n"
+                                         "text **bold**\n"
+                                         "![](attachments/gone.png)\n"
+                                         "- [x]\n");
+
+} // namespace
+
+TEST_F(TextViewFixture, HidingMarkersAndDrawingImagesNeverChangesTheText)
+{
+    setText(mixedNote);
+    EXPECT_EQ(view.layoutManager()->markers().size(), 3);
+    EXPECT_EQ(view.layoutManager()->images().size(), 2);
+    view.resize(260, 900); // images re-laid out for the new width
+    settle();
+    EXPECT_EQ(view.toPlainText(), mixedNote);
+    EXPECT_EQ(view.noteText(), mixedNote);
+    EXPECT_FALSE(view.document()->isUndoAvailable());
+    EXPECT_FALSE(view.document()->isModified());
+}
+
+TEST_F(TextViewFixture, TaskMarkerTakesTheBoxSlotOnly)
+{
+    setText(QStringLiteral("- [ ] milk\n  * [x] eggs"));
+    const auto &markers = view.layoutManager()->markers();
+    ASSERT_EQ(markers.size(), 2);
+    for (const CheckboxMarker &marker : markers) {
+        const qreal start = xAt(marker.marker.location);
+        EXPECT_DOUBLE_EQ(xAt(marker.marker.location + 1), start + 21);
+        EXPECT_DOUBLE_EQ(xAt(marker.rest.location), start + 21);
+        const QRectF box = view.layoutManager()->checkboxRect(marker);
+        EXPECT_EQ(box.size(), QSizeF(13, 13));
+        EXPECT_DOUBLE_EQ(box.left(), start);
+    }
+    // The indentation before the second marker stays.
+    EXPECT_GT(xAt(markers[1].marker.location), xAt(markers[1].marker.location - 2));
+}
+
+TEST_F(TextViewFixture, ImagesTakeTheirWidthOnALineOfTheirHeightAndPadding)
+{
+    setText(
+        QStringLiteral("![](attachments/wide.png)\n![](attachments/tall.png)\n![](attachments/gone.png)\n"));
+    const auto &images = view.layoutManager()->images();
+    ASSERT_EQ(images.size(), 3);
+    const QSizeF expected[] = {{288, 144}, {55, 220}, {170, 30}};
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(images[i].path.toStdString());
+        const QSizeF size = view.layoutManager()->imageSize(images[i]);
+        EXPECT_EQ(size, expected[i]);
+        const qreal start = xAt(images[i].span.location);
+        EXPECT_NEAR(xAt(images[i].span.end()), start + size.width(), 0.01);
+        // The line is as tall as the image and its padding, or at most a point taller.
+        const qreal height = lineHeightAt(images[i].span.location);
+        EXPECT_GE(height, size.height() + 6);
+        EXPECT_LE(height, size.height() + 7);
+        const QRectF rect = view.layoutManager()->imageRect(images[i]);
+        EXPECT_EQ(rect.size(), size);
+    }
+}
+
+TEST_F(TextViewFixture, ClickOnTheBoxTargetTogglesAsOneUndoableEdit)
+{
+    struct Case {
+        const char *name;
+        QPointF offset; // from the box's top left corner
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"centre", {6.5, 6.5}, true},
+        {"4 left of the box", {-4, 6.5}, true},
+        {"3 above the box", {6.5, -3}, true},
+        {"3 right of the box", {16, 6.5}, true},
+        {"5 left of the box", {-5.5, 6.5}, false},
+        {"5 below the box", {6.5, 18}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("\n\n- [ ] milk\n\n");
+        setText(text);
+        view.setFocus();
+        const QTextCursor caret = view.textCursor();
+        const CheckboxMarker marker = view.layoutManager()->markers().value(0);
+        const QRectF box = view.layoutManager()->checkboxRect(marker);
+        ASSERT_FALSE(box.isNull());
+        // Rounded towards the box for a hit and away from it for a miss.
+        const QPointF exact = viewportPoint(box.topLeft() + c.offset);
+        auto round = [&](qreal v, qreal offset) {
+            const bool towards = c.toggles == (offset < 0);
+            return int(towards ? std::ceil(v) : std::floor(v));
+        };
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(round(exact.x(), c.offset.x()), round(exact.y(), c.offset.y())));
+        settle();
+        if (c.toggles) {
+            EXPECT_EQ(view.toPlainText(), QStringLiteral("\n\n- [x] milk\n\n"));
+            EXPECT_TRUE(view.layoutManager()->markers().value(0).checked);
+            EXPECT_EQ(view.textCursor().position(), caret.position()); // the caret stays
+            view.undo();
+            EXPECT_EQ(view.toPlainText(), text);
+            EXPECT_FALSE(view.layoutManager()->markers().value(0).checked);
+        } else {
+            EXPECT_EQ(view.toPlainText(), text);
+        }
+    }
+}
+
+TEST_F(TextViewFixture, CheckedBoxWritesASpaceAndReadOnlyRefuses)
+{
+    setText(QStringLiteral("* [X] done"));
+    const CheckboxMarker marker = view.layoutManager()->markers().value(0);
+    click(view.layoutManager()->checkboxRect(marker).center());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("* [ ] done"));
+
+    view.setReadOnly(true);
+    click(view.layoutManager()->checkboxRect(marker).center());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("* [ ] done"));
+}
+
+TEST_F(TextViewFixture, CaretLineToggle)
+{
+    setText(QStringLiteral("plain\n- [ ] task"));
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(2);
+    view.setTextCursor(cursor);
+    EXPECT_FALSE(view.toggleCheckboxOnCaretLine());
+    cursor.setPosition(12);
+    view.setTextCursor(cursor);
+    EXPECT_TRUE(view.toggleCheckboxOnCaretLine());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("plain\n- [x] task"));
+}
+
+TEST_F(TextViewFixture, PointingHandOverBoxes)
+{
+    setText(QStringLiteral("- [ ] milk"));
+    const QRectF box = view.layoutManager()->checkboxRect(view.layoutManager()->markers().value(0));
+    QTest::mouseMove(view.viewport(), viewportPoint(box.center()).toPoint());
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(view.viewport(), viewportPoint(box.center() + QPointF(60, 0)).toPoint());
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(TextViewFixture, TypingKeepsTheListsCurrent)
+{
+    setText(QStringLiteral("milk\n"));
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(0);
+    cursor.insertText(QStringLiteral("- [ ] "));
+    EXPECT_EQ(view.layoutManager()->markers().size(), 1);
+    EXPECT_EQ(view.layoutManager()->lastEditedRange, (TextRange{0, 6}));
+    EXPECT_EQ(view.layoutManager()->lastEditDelta, 6);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("![](attachments/tall.png)"));
+    EXPECT_EQ(view.layoutManager()->images().size(), 1);
+    settle();
+    EXPECT_EQ(xAt(6), xAt(0) + 21); // the new marker is hidden once laid out
+    EXPECT_EQ(view.layoutManager()->imageSpan(13).value_or(ImageSpan{}).path,
+              QStringLiteral("attachments/tall.png"));
+    EXPECT_FALSE(view.layoutManager()->imageSpan(10).has_value());
+    EXPECT_EQ(view.layoutManager()->marker(5).value_or(CheckboxMarker{}).box, (TextRange{3, 1}));
+    EXPECT_FALSE(view.layoutManager()->marker(6).has_value());
+}
+
+namespace {
+
+struct PasteCase {
+    const char *name;
+    QString text;
+    int selectionStart;
+    int selectionEnd;
+    QString expected;
+    int caret;
+};
+
+} // namespace
+
+TEST_F(TextViewFixture, PastedImageGoesOnALineOfItsOwn)
+{
+    const QString ref = QStringLiteral("![](attachments/new.png)");
+    const PasteCase cases[] = {
+        {"end of a line with text", "hello", 5, 5, "hello\n" + ref + "\n", int(6 + ref.size() + 1)},
+        {"empty note", "", 0, 0, ref + "\n", int(ref.size() + 1)},
+        {"start of a line", "a\nb", 2, 2, "a\n" + ref + "\nb", int(2 + ref.size() + 1)},
+        {"end of a line before another", "a\nb", 1, 1, "a\n" + ref + "\nb", int(2 + ref.size())},
+        {"over a selection, which stays", "abc", 1, 2, "a\n" + ref + "\nbc", int(2 + ref.size() + 1)},
+    };
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(4, 4, QImage::Format_ARGB32).save(&buffer, "PNG");
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.text);
+        QList<Attachments::Source> stored;
+        view.storeImage = [&](const Attachments::Source &source,
+                              std::function<void(std::optional<QString>)> done) {
+            stored.append(source);
+            done(QStringLiteral("new.png"));
+        };
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(c.selectionStart);
+        cursor.setPosition(c.selectionEnd, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), png);
+        QApplication::clipboard()->setMimeData(mime);
+        view.paste();
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0], Attachments::Source::bytes(png));
+        EXPECT_EQ(view.toPlainText(), c.expected);
+        EXPECT_EQ(view.textCursor().position(), c.caret);
+        EXPECT_EQ(view.layoutManager()->images().size(), 1);
+    }
+}
+
+TEST_F(TextViewFixture, PasteWithoutAStoredImageOrImageDataIsAPlainPaste)
+{
+    setText(QStringLiteral("ab"));
+    std::function<void(std::optional<QString>)> pending;
+    view.storeImage = [&](const Attachments::Source &, std::function<void(std::optional<QString>)> done) {
+        pending = std::move(done);
+    };
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(1);
+    view.setTextCursor(cursor);
+
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    view.paste();
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("aXYb"));
+
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    QApplication::clipboard()->setMimeData(mime);
+    view.paste();
+    ASSERT_TRUE(pending);
+    pending(std::nullopt); // storing failed: nothing is inserted
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("aXYb"));
+
+    view.storeImage = nullptr;
+    auto *unstored = new QMimeData;
+    unstored->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    unstored->setText(QStringLiteral("T"));
+    QApplication::clipboard()->setMimeData(unstored);
+    view.paste();
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("aXYTb"));
+}
+
+TEST_F(TextViewFixture, CompletionAfterTheViewIsGoneDoesNothing)
+{
+    std::function<void(std::optional<QString>)> pending;
+    {
+        NoteTextView transient;
+        transient.storeImage = [&](const Attachments::Source &,
+                                   std::function<void(std::optional<QString>)> done) {
+            pending = std::move(done);
+        };
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+        QApplication::clipboard()->setMimeData(mime);
+        transient.paste();
+    }
+    ASSERT_TRUE(pending);
+    pending(QStringLiteral("late.png")); // must not touch the destroyed view
+}
