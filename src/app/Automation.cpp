@@ -108,7 +108,7 @@ StateReport::Pairs Automation::statePairs() const
     };
     if (controller) {
         pairs.emplace_back(QStringLiteral("panelShown"), StateReport::boolText(controller->isShown()));
-        const bool key = controller->panel() && controller->panel()->isActiveWindow();
+        const bool key = controller->panel() && controller->panel()->isKey();
         pairs.emplace_back(QStringLiteral("panelKey"), StateReport::boolText(key));
     }
     return pairs;
