@@ -124,16 +124,34 @@ void NoteLayoutManager::refreshImageLines()
 
 void NoteLayoutManager::documentChanged(int position, int removed, int added)
 {
-    const QString before = m_text;
-    readText();
-    // Layout-only changes (ours included) report the same characters removed and
-    // added.
-    if (removed == added && m_text.size() == before.size() &&
-        QStringView(m_text).mid(position, added) == QStringView(before).mid(position, added))
-        return;
+    const QTextDocument *doc = document();
+    auto characterAt = [doc](int i) {
+        const QChar c = doc->characterAt(i);
+        return c == QChar::ParagraphSeparator ? QChar(u'\n') : c;
+    };
+    // Layout-only changes (ours included, one per re-laid-out line) report the same
+    // characters removed and added; they are told apart by the characters alone, without
+    // reading the whole text.
+    if (removed == added && position >= 0 && position + added <= m_text.size()) {
+        bool same = true;
+        for (int i = position; same && i < position + added; ++i)
+            same = characterAt(i) == m_text.at(i);
+        if (same)
+            return;
+    }
+    const qsizetype before = m_text.size();
+    QString inserted;
+    inserted.reserve(added);
+    for (int i = position; i < position + added; ++i)
+        inserted.append(characterAt(i));
+    m_text.replace(position, removed, inserted);
+    // The document's final paragraph end is not part of the text; when a change reaches
+    // it, read the text whole.
+    if (m_text.size() != doc->characterCount() - 1 || (!m_text.isEmpty() && m_text.back() == QChar(u'\0')))
+        readText();
     const qsizetype location = std::clamp<qsizetype>(position, 0, m_text.size());
     const TextRange edited{location, std::clamp<qsizetype>(added, 0, m_text.size() - location)};
-    const qsizetype delta = m_text.size() - before.size();
+    const qsizetype delta = m_text.size() - before;
     const bool hadLines = !m_markers.isEmpty() || !m_images.isEmpty();
     m_markers = Checkbox::updated(m_markers, edited, delta, m_text);
     m_images = InlineImage::updated(m_images, edited, delta, m_text);
