@@ -26,9 +26,11 @@ xdotool key Escape
 alert_gone() { ! alert_shown; }
 wait_for 5 alert_gone || fail "the alert did not close"
 
-# The panel is still reachable from automation.
-post VarnelToggle
-wait_state panelShown true
+# The panel is still reachable from automation. The window manager hands the focus
+# back a moment after the alert closed; a panel shown before that loses it and hides,
+# so show it again until it stays.
+shown_after_show() { post VarnelShow && sleep 0.2 && report_state && grep -qx 'panelShown=true' "$STATE_FILE"; }
+wait_for 5 shown_after_show || fail "the panel cannot be shown from automation"
 post VarnelHide
 wait_state panelShown false
 
