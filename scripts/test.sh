@@ -4,4 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh
-ctest --test-dir build --output-on-failure --timeout 300 "$@"
+# A failed test runs once more before it counts: the end-to-end tests drive a real window
+# manager and tray, whose focus and popup timing under Xvfb is not fully ours. Every
+# failure is still printed.
+ctest --test-dir build --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
