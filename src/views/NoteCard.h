@@ -1,0 +1,144 @@
+#pragma once
+
+#include "model/ListStyle.h"
+#include "model/TextRange.h"
+#include "views/NoteTextView.h"
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace varnel {
+
+// The view of one note on the sheet: its text in an editor styled as it is typed, a rail
+// with the age label and the drag handle, the hover actions (hide, note menu, collapse),
+// the bookmark button, the delete confirmation row and the rules.
+//
+// A card is cheap until it is first seen: it keeps its text and flags and estimates its
+// height from the text, and builds its view tree and editor only when `materialize` is
+// called (the sheet does so for the cards near the visible area). Everything below works
+// on either kind of card; `textView` materializes the card.
+class NoteCard : public QWidget {
+    Q_OBJECT
+public:
+    // Layout constants of a list style.
+    struct Metrics {
+        qreal gutter = 0;
+        bool gutterOnRight = false;
+        qreal contentPad = 0;
+        qreal edgePad = 0;
+        qreal topPad = 0;
+        qreal bottomPad = 0;
+        qreal titleSize = 0;
+        qreal lineHeightMultiple = 1;
+        bool ageInline = false;
+
+        static Metrics forStyle(ListStyle style);
+        // Left and right inset of the text column.
+        qreal leadingInset() const;
+        qreal trailingInset() const;
+    };
+
+    static constexpr int collapsedRows = 3;
+
+    NoteCard(const QString &id, ListStyle style, const QFont &font, int defaultRows,
+             QWidget *parent = nullptr);
+    ~NoteCard() override;
+
+    const QString &id() const { return m_id; }
+    ListStyle style() const { return m_style; }
+    const Metrics &metrics() const { return m_metrics; }
+
+    // The note's text as typed.
+    QString text() const;
+    // Replaces the text (no edit callbacks), sets whether it may be edited, forgets the
+    // undo history and styles the whole text.
+    void setText(const QString &text, bool editable);
+    bool isEditable() const { return m_editable; }
+    void apply(const QFont &font, int defaultRows);
+    const QFont &baseFont() const { return m_baseFont; }
+    int defaultRows() const { return m_defaultRows; }
+
+    void setAge(const QString &text);
+    QString ageText() const { return m_ageText; }
+
+    void setPinnedNote(bool pinned);
+    bool isPinnedNote() const { return m_isPinnedNote; }
+
+    // Restores the stored flag; fires nothing.
+    void setCollapsed(bool collapsed);
+    // As the collapse button: flips and fires onCollapseToggle.
+    void toggleCollapsed();
+    bool isCollapsed() const { return m_isCollapsed; }
+    bool canCollapse() const { return m_hasHiddenText; }
+    bool isShowingCollapsed() const;
+    void setSearchRevealed(bool revealed);
+    bool isSearchRevealed() const { return m_isSearchRevealed; }
+
+    void setSearchHighlights(const QList<TextRange> &ranges, std::optional<TextRange> current);
+
+    void setLifted(bool lifted);
+    bool isLifted() const { return m_isLifted; }
+
+    void beginDeleteConfirmation();
+    void setConfirming(bool on);
+    bool isConfirmingDelete() const;
+
+    void flash();
+    void updateHeight();
+    void refreshAccessibilityAppearance();
+
+    bool showsRule() const { return m_showsRule; }
+    void setShowsRule(bool shows);
+
+    std::optional<QString> attachmentsBase() const { return m_attachmentsBase; }
+    void setAttachmentsBase(const std::optional<QString> &base);
+
+    // The editor's height as last measured (or, before the card is materialized, estimated).
+    int textHeight() const { return m_textHeight; }
+
+    bool isMaterialized() const { return m_textView != nullptr; }
+    // Builds the view tree and the editor, filled with the card's text and state.
+    void materialize();
+    NoteTextView *textView();
+
+    std::function<void(NoteCard *)> onEdit;
+    std::function<void(NoteCard *)> onHide;
+    std::function<void(NoteCard *)> onDelete;
+    std::function<void(NoteCard *)> onCancelDelete;
+    std::function<void(NoteCard *)> onFocus;
+    std::function<void(NoteCard *)> onPinToggle;
+    std::function<void(NoteCard *)> onCollapseToggle;
+    std::function<void(NoteCard *)> onDragBegan;
+    std::function<void(NoteCard *, qreal)> onDragMoved;
+    std::function<void(NoteCard *)> onDragEnded;
+    std::function<void()> onHeightChange;
+    // Handed on to the editor when it is built.
+    NoteTextView::StoreImage storeImage;
+    std::function<void(bool)> onDropSession;
+
+private:
+    QString m_id;
+    ListStyle m_style;
+    Metrics m_metrics;
+    QFont m_baseFont;
+    int m_defaultRows = 10;
+    QString m_text;
+    bool m_editable = true;
+    QString m_ageText;
+    bool m_isPinnedNote = false;
+    bool m_isCollapsed = false;
+    bool m_isSearchRevealed = false;
+    bool m_hasHiddenText = false;
+    bool m_isLifted = false;
+    bool m_showsRule = true;
+    int m_textHeight = 0;
+    std::optional<QString> m_attachmentsBase;
+    QPointer<NoteTextView> m_textView;
+};
+
+} // namespace varnel
