@@ -1,6 +1,7 @@
 #include "panel/PanelController.h"
 
 #include "model/Config.h"
+#include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
 #include "platform/Compositor.h"

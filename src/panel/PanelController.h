@@ -1,27 +1,42 @@
 #pragma once
 
 #include "model/Edge.h"
+#include "model/NoteIndex.h"
 #include "panel/NotePanel.h"
+#include "panel/NoteState.h"
 #include "platform/Platform.h"
 #include "platform/ScreenInfo.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
 class QLabel;
 class QPropertyAnimation;
+class QTextEdit;
+class QVBoxLayout;
 
 namespace varnel {
 
+class FadingClipView;
+class FlippedView;
+class NoteCard;
+class NoteStore;
 class PanelRootView;
+class PointerButton;
+class PointerPopUpButton;
+class ResizeGrip;
 class SlabView;
 
 // Answer of `toggleAction`: what a toggle does in the current state.
@@ -73,6 +88,50 @@ public:
 
     NotePanel *panel() const { return m_panel; }
 
+    // The sheet (PanelControllerSheet.cpp).
+    void reloadNotes(bool preservingScroll);
+    void rebuildCards(bool reloadingContents);
+    void refreshSections();
+    void refreshHiddenMenu();
+    NoteCard *focusedCard() const;
+    NoteCard *card(const QString &id) const;
+    const QList<NoteCard *> &cards() const { return m_cards; }
+    const NoteIndex &noteIndex() const { return m_noteIndex; }
+    void focusNote(qsizetype at);
+    void scrollTo(NoteCard *card);
+    NoteCard *neighbour(NoteCard *card, int offset) const;
+    void swapCards(NoteCard *a, NoteCard *b);
+    void persistVisibleOrder();
+    void moveFocusedNote(int by);
+    void togglePinNote(const QString &id);
+    void hideNote(const QString &id);
+    void restoreNote(const QString &id);
+    void confirmDelete(const QString &id);
+    void cancelAllConfirmations();
+    QStringList confirmingNoteIDs() const;
+    void deleteNote(const QString &id);
+    void toggleCollapsed(const QString &id);
+    void clickNoteText(const QString &id);
+    void newNote();
+    void createNote(const QString &text);
+    void seedFirstNote(const QString &text);
+
+    // Saving and disk sync (PanelControllerSaving.cpp).
+    void noteEdited(NoteCard *card);
+    bool commit(const QString &text, const QString &id);
+    bool flushSave(const QString &id);
+    void reconcileWithDisk();
+    void reloadChangedOnDisk();
+    void pasteIntoFocusedNote();
+    void scheduleAttachmentSweep(bool force);
+
+    // The chrome (PanelControllerChrome.cpp).
+    void resizePanel(double width, bool persist);
+    void refreshStatusBar();
+    QString footerText() const;
+    // Opens the Settings window; installed by the application shell.
+    std::function<void()> onShowSettings;
+
     static ToggleAction toggleAction(bool isShown, const std::optional<QDateTime> &lastResignKeyHide,
                                      const QDateTime &now, std::chrono::milliseconds grace);
     static PinnedHotKeyAction pinnedHotKeyAction(bool isShown, bool pinned);
@@ -119,10 +178,6 @@ private:
 
     // Calls into the sheet, saving, search, palette and hot edge, which this build does not
     // have yet (PanelControllerStubs.cpp). Each does nothing or answers "no".
-    void reconcileWithDisk();
-    void reloadChangedOnDisk();
-    void refreshSections();
-    void reloadNotes(bool preservingScroll);
     QWidget *focusedCardTextView() const;
     void flushAllSaves();
     void refreshChipColors();
@@ -139,6 +194,25 @@ private:
     void armHotEdgeMonitor();
     void removeHotEdgeMonitor();
     void forgetHotEdgeLayout();
+
+    // The sheet's own state (PanelControllerSheet.cpp).
+    NoteStore *store() const { return m_store.get(); }
+    void writeIndexBack();
+    void refreshRules();
+    NoteCard *makeCard(const NoteRef &ref);
+    void loadContents(NoteCard *card);
+    QString hiddenTitle(const NoteRef &ref);
+    // Builds the editors of the cards in and near the visible part of the sheet.
+    void materializeVisibleCards();
+
+    // Saving (PanelControllerSaving.cpp).
+    void presentSaveFailure(const QString &description, const QString &id);
+
+    // The chrome (PanelControllerChrome.cpp).
+    void applyTopRowOrder();
+    void applyRootInsets();
+    void placeGrip();
+    void openSettings();
 
     Platform m_platform;
     Clock m_now;
@@ -159,6 +233,37 @@ private:
     bool m_isDropTargeted = false;
     bool m_dropWatchArmed = false;
     bool m_escMonitorInstalled = false;
+
+    // Sheet and saving state.
+    std::unique_ptr<NoteStore> m_store;
+    NoteIndex m_noteIndex;
+    bool m_indexWriteFailed = false;
+    QList<NoteCard *> m_cards;
+    QHash<QString, QString> m_sectionOf;
+    std::optional<QString> m_focusedID;
+    std::optional<double> m_dragOriginCenterY;
+    QHash<QString, NoteState> m_noteState;
+    QHash<QString, std::pair<std::optional<QDateTime>, QString>> m_hiddenTitleCache;
+    QSet<QString> m_pendingRehideAfterCancel;
+    QHash<QString, QTimer *> m_saveWorkItems;
+    QSet<QString> m_saveFailuresReported;
+    std::optional<QDateTime> m_lastAttachmentSweep;
+
+    // The chrome, built once by buildContentView. The sheet is a vertical layout of cards
+    // on a FlippedView, the document of the notes scroll area.
+    QPointer<PointerButton> m_newNoteButton;
+    QPointer<PointerButton> m_settingsButton;
+    QPointer<QLabel> m_statusLabel;
+    QPointer<PointerPopUpButton> m_hiddenButton;
+    QPointer<PointerButton> m_pinButton;
+    QPointer<ResizeGrip> m_grip;
+    QPointer<QTextEdit> m_previewView;
+    QPointer<FadingClipView> m_notesScroll;
+    QPointer<FlippedView> m_sheetView;
+    QPointer<QVBoxLayout> m_notesStack;
+    QPointer<QWidget> m_topRow;
+    QPointer<QWidget> m_statusRow;
+    QPointer<QWidget> m_column;
 };
 
 } // namespace varnel
