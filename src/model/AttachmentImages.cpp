@@ -32,6 +32,13 @@ std::optional<QImage> AttachmentImages::image(const QString &path, const std::op
     return loaded;
 }
 
+std::optional<QImage> AttachmentImages::cached(const QString &path) const
+{
+    if (const auto found = m_cache.constFind(path); found != m_cache.constEnd())
+        return *found;
+    return std::nullopt;
+}
+
 QSizeF AttachmentImages::displaySize(const std::optional<QImage> &image, qreal maxWidth)
 {
     if (!image)

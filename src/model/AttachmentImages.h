@@ -29,6 +29,8 @@ public:
     // path that leaves the base folder, or for a file that cannot be decoded (which is
     // not remembered, so a later call tries again).
     std::optional<QImage> image(const QString &path, const std::optional<QString> &base);
+    // The image at `path` when it is already decoded; never reads a file.
+    std::optional<QImage> cached(const QString &path) const;
 
     // The size an image is drawn at: no wider than `maxWidth` (but at least 40) and no
     // taller than `maxHeight`, keeping its aspect ratio.

@@ -10,9 +10,17 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+class QLabel;
+class QMenu;
 #include <optional>
 
 namespace varnel {
+
+class DragHandle;
+class NoteLayoutManager;
+class PointerButton;
+class RuleView;
 
 // The view of one note on the sheet: its text in an editor styled as it is typed, a rail
 // with the age label and the drag handle, the hover actions (hide, note menu, collapse),
@@ -121,7 +129,71 @@ public:
     NoteTextView::StoreImage storeImage;
     std::function<void(bool)> onDropSession;
 
+    // The pointer is over the card (as its enter and leave events report).
+    void setHovered(bool hovered);
+    bool isHovered() const { return m_isHovered; }
+    bool isFlashing() const { return m_isFlashing; }
+    // The name the editor is announced by: the note's title, and whether it is bookmarked.
+    QString accessibilityLabel() const;
+    // The note menu as the menu button opens it; the caller owns it.
+    QMenu *makeNoteMenu();
+    // Fenced code blocks found by the last styling pass.
+    const QList<TextRange> &lastFences() const { return m_lastFences; }
+    // The height the text rows would take laid out at `width`, estimated from the text
+    // alone (what an unmaterialized card shows).
+    int estimatedTextHeight(qreal width) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void build();
+    void configureAction(PointerButton *button, const QString &symbol, const QString &label);
+    void setActionSymbol(PointerButton *button, const QString &symbol, const QColor &tint);
+    void refreshPinAction();
+    void refreshCollapseAction();
+    void refreshActionRow();
+    void refreshButtonFills();
+    void refreshChrome();
+    void refreshColors();
+    void refreshFade();
+    void refreshAccessibilityLabel();
+    void collapseRefresh();
+    void expandOnInteraction();
+    void layoutChildren();
+    void applyFixedHeight();
+    void estimateHeight();
+    void fillEditor();
+    void textDidChange();
+    void selectionDidChange();
+    void menuTapped();
+    void collapseTapped();
+    void confirmDeleteTapped();
+    void cancelDeleteTapped();
+    bool isActive() const;
+    // Font metrics of the base font: one row and three rows (collapsed) in points.
+    qreal rowHeight() const;
+    int collapsedTextHeight() const;
+    int defaultTextHeight() const;
+    qreal textWidth() const;
+
+    // Styling (NoteCardStyling.cpp).
+    struct Fonts {
+        QFont code;
+        QFont bold;
+        QFont heading[6];
+    };
+    const Fonts &fonts();
+    void styleBlock(const QString &blockText, qsizetype position);
+    void restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype delta);
+    void refreshOverlayStyling(std::optional<TextRange> around);
+    void applyLineHeight();
+
     QString m_id;
     ListStyle m_style;
     Metrics m_metrics;
@@ -135,10 +207,36 @@ private:
     bool m_isSearchRevealed = false;
     bool m_hasHiddenText = false;
     bool m_isLifted = false;
+    bool m_isHovered = false;
+    bool m_isFlashing = false;
+    bool m_isPopulating = false;
     bool m_showsRule = true;
+    bool m_textHeightDirty = true;
+    qreal m_lastMeasuredWidth = -1;
     int m_textHeight = 0;
     std::optional<QString> m_attachmentsBase;
+    QList<TextRange> m_searchRanges;
+    std::optional<TextRange> m_currentSearchRange;
+    bool m_hasOverlayAttributes = false;
+    QList<TextRange> m_lastFences;
+    std::optional<Fonts> m_fonts;
+
+    // Built by materialize().
     QPointer<NoteTextView> m_textView;
+    NoteLayoutManager *m_layout = nullptr;
+    QLabel *m_ageLabel = nullptr;
+    QWidget *m_actions = nullptr;
+    PointerButton *m_pinButton = nullptr;
+    PointerButton *m_hideButton = nullptr;
+    PointerButton *m_menuButton = nullptr;
+    PointerButton *m_collapseButton = nullptr;
+    DragHandle *m_dragHandle = nullptr;
+    RuleView *m_gutterRule = nullptr;
+    RuleView *m_bottomRule = nullptr;
+    QWidget *m_confirmRow = nullptr;
+    QLabel *m_confirmLabel = nullptr;
+    PointerButton *m_confirmDeleteButton = nullptr;
+    PointerButton *m_confirmCancelButton = nullptr;
 };
 
 } // namespace varnel

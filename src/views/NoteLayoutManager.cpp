@@ -173,6 +173,8 @@ std::optional<ImageSpan> NoteLayoutManager::imageSpan(qsizetype at) const
 
 void NoteLayoutManager::highlightBlock(const QString &blockText)
 {
+    if (styleBlock)
+        styleBlock(blockText, currentBlock().position());
     if (m_markers.isEmpty() && m_images.isEmpty())
         return;
     const qsizetype start = currentBlock().position();
@@ -190,7 +192,10 @@ void NoteLayoutManager::highlightBlock(const QString &blockText)
     for (qsizetype i = firstFrom(m_images, start, imageRange);
          i < m_images.size() && m_images[i].span.location < end; ++i) {
         const QSizeF size = imageSize(m_images[i]);
-        const QFont slotFont = lineHeightFont(font, size.height() + AttachmentImages::linePadding);
+        // The block's proportional line height stretches the line; the image line is
+        // as tall as the image and its padding after that.
+        const QFont slotFont = lineHeightFont(font, (size.height() + AttachmentImages::linePadding) /
+                                                        lineHeightMultiple(currentBlock()));
         hideBehindSlot(blockText, within(m_images[i].span), font, slotFont, size.width(), set);
     }
 }
@@ -224,6 +229,14 @@ QFont NoteLayoutManager::lineHeightFont(const QFont &base, qreal lineHeight)
         cache.clear();
     cache.insert(key, font);
     return font;
+}
+
+qreal NoteLayoutManager::lineHeightMultiple(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.lineHeightType() != QTextBlockFormat::ProportionalHeight || format.lineHeight() <= 0)
+        return 1;
+    return format.lineHeight() / 100;
 }
 
 qreal NoteLayoutManager::availableImageWidth() const
@@ -275,8 +288,9 @@ QRectF NoteLayoutManager::imageRect(const ImageSpan &image) const
         return {};
     const QSizeF size = imageSize(image);
     const qreal padding = AttachmentImages::linePadding;
-    return QRectF(x, line.top() + padding / 2, size.width(),
-                  std::min(line.height() - padding, size.height()));
+    const qreal lineHeight =
+        line.height() * lineHeightMultiple(document()->findBlock(int(image.span.location)));
+    return QRectF(x, line.top() + padding / 2, size.width(), std::min(lineHeight - padding, size.height()));
 }
 
 std::optional<CheckboxMarker> NoteLayoutManager::checkbox(QPointF point) const

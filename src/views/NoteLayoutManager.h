@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -69,6 +71,19 @@ public:
 
     // The font, for a character drawn invisibly, that makes its line `lineHeight` tall.
     static QFont lineHeightFont(const QFont &base, qreal lineHeight);
+    // How much taller than its text a line of `block` is laid out (its proportional
+    // line height), 1 when it has none.
+    static qreal lineHeightMultiple(const QTextBlock &block);
+
+    // The owner's styling of a block (its Markdown), run before the task and image lines
+    // of the block are laid out over it. `position` is the block's start in the text; it
+    // sets formats with setLayoutFormat.
+    std::function<void(const QString &blockText, qsizetype position)> styleBlock;
+    void setLayoutFormat(int start, int count, const QTextCharFormat &format)
+    {
+        setFormat(start, count, format);
+    }
+    QTextCharFormat layoutFormat(int position) const { return format(position); }
 
 signals:
     // The task or image lines changed (after an edit or a full refresh).

@@ -141,6 +141,12 @@ void NoteTextView::insertFromMimeData(const QMimeData *source)
 {
     if (takeImage(source))
         return;
+    // Inserted as typed text, so that new lines take the format of the line they start in.
+    if (source && source->hasText() && !isReadOnly()) {
+        textCursor().insertText(source->text());
+        ensureCursorVisible();
+        return;
+    }
     QTextEdit::insertFromMimeData(source);
 }
 

@@ -1,0 +1,243 @@
+// How a card's editor gives the note's Markdown its look. The document holds the note's
+// plain text and nothing else: the look is made of layout formats that the editor's
+// highlighter sets block by block (they never enter the document, the clipboard or the
+// undo history) and of extra selections for the search matches.
+#include "model/Markdown.h"
+#include "model/TextLines.h"
+#include "views/Access.h"
+#include "views/NoteCard.h"
+#include "views/NoteLayoutManager.h"
+#include "views/UI.h"
+
+#include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+qreal pointSize(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 13;
+}
+
+// Size added to a heading of `level` (1...6) over the body.
+qreal headingBump(int level)
+{
+    static constexpr qreal bumps[6] = {5, 3, 2, 1, 1, 1};
+    return bumps[std::clamp(level, 1, 6) - 1];
+}
+
+bool overlapsAny(const QList<TextRange> &fences, TextRange range)
+{
+    return std::any_of(fences.begin(), fences.end(),
+                       [range](TextRange fence) { return fence.overlaps(range); });
+}
+
+} // namespace
+
+const NoteCard::Fonts &NoteCard::fonts()
+{
+    if (!m_fonts) {
+        Fonts fonts;
+        const qreal size = pointSize(m_baseFont);
+        fonts.code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fonts.code.setPointSizeF(Markdown::codeSize(size));
+        fonts.code.setWeight(QFont::Normal);
+        fonts.bold = m_baseFont;
+        fonts.bold.setBold(true);
+        for (int level = 1; level <= 6; ++level) {
+            QFont heading = m_baseFont;
+            heading.setPointSizeF(size + headingBump(level));
+            heading.setBold(true);
+            fonts.heading[level - 1] = heading;
+        }
+        m_fonts = fonts;
+    }
+    return *m_fonts;
+}
+
+void NoteCard::applyLineHeight()
+{
+    // Set on the empty document before the text goes in: every block typed or inserted
+    // afterwards takes its format from the block it starts in.
+    QTextCursor cursor(m_textView->document());
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setLineHeight(m_metrics.lineHeightMultiple * 100, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(format);
+}
+
+void NoteCard::styleBlock(const QString &blockText, qsizetype position)
+{
+    const qsizetype length = blockText.size();
+    if (length == 0)
+        return;
+    const TextRange block{position, length};
+    const Fonts &fonts = this->fonts();
+    NoteLayoutManager *layout = m_layout;
+
+    // The fences that reach into this block (they are sorted and never overlap).
+    QList<TextRange> fences;
+    auto first = std::upper_bound(m_lastFences.begin(), m_lastFences.end(), position,
+                                  [](qsizetype at, TextRange fence) { return at < fence.end(); });
+    for (auto it = first; it != m_lastFences.end() && it->location < block.end(); ++it)
+        fences.append(*it);
+
+    QTextCharFormat code;
+    code.setFont(fonts.code, QTextCharFormat::FontPropertiesAll);
+    code.setForeground(UI::codeText().resolved());
+    code.setBackground(UI::codeFill().resolved());
+    const QColor strong = UI::primaryText().resolved();
+
+    for (TextRange fence : std::as_const(fences)) {
+        const TextRange inBlock = fence.intersected(block);
+        if (!inBlock.isEmpty())
+            layout->setLayoutFormat(int(inBlock.location - position), int(inBlock.length), code);
+    }
+
+    // Headings, line by line (a block may hold line separators).
+    for (qsizetype start = 0; start < length;) {
+        qsizetype end = start;
+        while (end < length && !TextLines::isLineTerminator(blockText.at(end)))
+            ++end;
+        const TextRange line{position + start, end - start};
+        if (!line.isEmpty() && !overlapsAny(fences, line)) {
+            if (const auto level = Markdown::headingLevel(QStringView(blockText).mid(start, end - start))) {
+                QTextCharFormat heading;
+                heading.setFont(fonts.heading[std::min(*level, 6) - 1], QTextCharFormat::FontPropertiesAll);
+                heading.setForeground(strong);
+                layout->setLayoutFormat(int(start), int(line.length), heading);
+            }
+        }
+        start = end + 1;
+    }
+
+    const TextRange whole{0, length};
+    const auto outsideFences = [&](TextRange run) { return !overlapsAny(fences, run.shifted(position)); };
+
+    QTextCharFormat bold;
+    bold.setFont(fonts.bold, QTextCharFormat::FontPropertiesAll);
+    bold.setForeground(strong);
+    for (TextRange run : Markdown::runs(Markdown::boldRunPattern(), blockText, whole))
+        if (outsideFences(run))
+            layout->setLayoutFormat(int(run.location), int(run.length), bold);
+
+    // Italic keeps each stretch's own font (bold, heading) and slants it.
+    for (TextRange run : Markdown::runs(Markdown::italicRunPattern(), blockText, whole)) {
+        if (!outsideFences(run))
+            continue;
+        for (qsizetype i = run.location; i < run.end();) {
+            QTextCharFormat format = layout->layoutFormat(int(i));
+            qsizetype j = i + 1;
+            while (j < run.end() && layout->layoutFormat(int(j)) == format)
+                ++j;
+            format.setFontItalic(true);
+            layout->setLayoutFormat(int(i), int(j - i), format);
+            i = j;
+        }
+    }
+
+    for (TextRange run : Markdown::runs(Markdown::codeRunPattern(), blockText, whole))
+        if (outsideFences(run))
+            layout->setLayoutFormat(int(run.location), int(run.length), code);
+
+    // Completed tasks: the text after the box is struck through, over whatever style it has.
+    const QList<CheckboxMarker> &markers = layout->markers();
+    auto marker =
+        std::lower_bound(markers.begin(), markers.end(), position,
+                         [](const CheckboxMarker &m, qsizetype at) { return m.marker.location < at; });
+    const QColor struck = UI::struckText().resolved();
+    for (; marker != markers.end() && marker->marker.location < block.end(); ++marker) {
+        if (!marker->checked || marker->rest.isEmpty())
+            continue;
+        const TextRange rest = marker->rest.intersected(block);
+        for (qsizetype i = rest.location - position; i < rest.end() - position;) {
+            QTextCharFormat format = layout->layoutFormat(int(i));
+            qsizetype j = i + 1;
+            while (j < rest.end() - position && layout->layoutFormat(int(j)) == format)
+                ++j;
+            format.setFontStrikeOut(true);
+            format.setForeground(struck);
+            layout->setLayoutFormat(int(i), int(j - i), format);
+            i = j;
+        }
+    }
+}
+
+void NoteCard::restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype delta)
+{
+    if (!m_layout)
+        return;
+    const QString &text = m_layout->text();
+    const qsizetype length = text.size();
+    if (!edited) {
+        m_lastFences = Markdown::fencedCodeRanges(text);
+        m_layout->rehighlight();
+        return;
+    }
+    const qsizetype location = std::clamp<qsizetype>(edited->location, 0, length);
+    const TextRange clamped{location, std::clamp<qsizetype>(edited->length, 0, length - location)};
+    const TextRange paragraphs = TextLines::paragraphRange(text, clamped)
+                                     .united(TextLines::paragraphRange(text, TextRange{clamped.end(), 0}));
+    const auto shifted = Markdown::updatedFences(m_lastFences, paragraphs, delta, text);
+    const QList<TextRange> fences = shifted ? *shifted : Markdown::fencedCodeRanges(text);
+    const TextRange scope =
+        Markdown::restyleScope(TextLines::lineRange(text, clamped), fences, m_lastFences, text);
+    m_lastFences = fences;
+    if (scope.isEmpty() && length > 0)
+        return;
+
+    const QTextDocument *document = m_textView->document();
+    QTextBlock block = document->findBlock(int(scope.location));
+    do {
+        m_layout->rehighlightBlock(block);
+        block = block.next();
+    } while (block.isValid() && block.position() < scope.end());
+}
+
+void NoteCard::refreshOverlayStyling(std::optional<TextRange>)
+{
+    if (!m_textView)
+        return;
+    // Completed tasks are struck through as their blocks are styled; what is left here
+    // are the search matches, which always cover the whole note.
+    const bool show = !m_searchRanges.isEmpty() || m_currentSearchRange.has_value();
+    if (!show && !m_hasOverlayAttributes)
+        return;
+    m_hasOverlayAttributes = show;
+    QList<QTextEdit::ExtraSelection> selections;
+    if (show) {
+        QTextDocument *document = m_textView->document();
+        const qsizetype length = m_layout->text().size();
+        const auto selection = [document](TextRange range, const QTextCharFormat &format) {
+            QTextEdit::ExtraSelection extra;
+            extra.cursor = QTextCursor(document);
+            extra.cursor.setPosition(int(range.location));
+            extra.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+            extra.format = format;
+            return extra;
+        };
+        QTextCharFormat other;
+        other.setBackground(UI::findOther());
+        for (TextRange range : std::as_const(m_searchRanges))
+            if (range.end() <= length)
+                selections.append(selection(range, other));
+        if (m_currentSearchRange && m_currentSearchRange->end() <= length) {
+            QTextCharFormat current;
+            current.setBackground(UI::findCurrent());
+            current.setForeground(UI::findCurrentText());
+            if (Access::differentiateWithoutColor()) {
+                current.setFontUnderline(true);
+                current.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+            }
+            selections.append(selection(*m_currentSearchRange, current));
+        }
+    }
+    m_textView->setExtraSelections(selections);
+}
+
+} // namespace varnel

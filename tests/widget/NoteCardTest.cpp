@@ -1,0 +1,518 @@
+#include "views/NoteCard.h"
+
+#include "views/DragHandle.h"
+#include "views/NoteLayoutManager.h"
+#include "views/PointerButton.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace varnel;
+
+namespace {
+
+QFont bodyFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(13);
+    return font;
+}
+
+// A shown card 420 wide holding `text`.
+std::unique_ptr<NoteCard> makeCard(const QString &text, ListStyle style = ListStyle::rail,
+                                   int defaultRows = 10, bool materialize = true)
+{
+    auto card = std::make_unique<NoteCard>(QStringLiteral("note-1"), style, bodyFont(), defaultRows);
+    card->resize(420, card->height());
+    card->setText(text, true);
+    if (materialize)
+        card->materialize();
+    card->show();
+    QApplication::processEvents();
+    return card;
+}
+
+QString lines(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral("line %1").arg(i);
+    return list.join(u'\n');
+}
+
+// The layout format the editor shows at `position` (the highlighter's formats of its block).
+QTextCharFormat formatAt(NoteCard &card, qsizetype position)
+{
+    const QTextBlock block = card.textView()->document()->findBlock(int(position));
+    const int inBlock = int(position - block.position());
+    QTextCharFormat format;
+    for (const QTextLayout::FormatRange &range : block.layout()->formats())
+        if (inBlock >= range.start && inBlock < range.start + range.length)
+            format.merge(range.format);
+    return format;
+}
+
+// Every block's layout formats, for comparing two cards.
+QList<QList<QTextLayout::FormatRange>> allFormats(NoteCard &card)
+{
+    QList<QList<QTextLayout::FormatRange>> result;
+    for (QTextBlock block = card.textView()->document()->begin(); block.isValid(); block = block.next())
+        result.append(block.layout()->formats());
+    return result;
+}
+
+void type(NoteCard &card, qsizetype position, const QString &text)
+{
+    QTextCursor cursor = card.textView()->textCursor();
+    cursor.setPosition(int(position));
+    card.textView()->setTextCursor(cursor);
+    card.textView()->insertPlainText(text);
+}
+
+void erase(NoteCard &card, qsizetype position, qsizetype length)
+{
+    QTextCursor cursor = card.textView()->textCursor();
+    cursor.setPosition(int(position));
+    cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+template <typename T> T *part(NoteCard &card, const char *name)
+{
+    return card.findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(NoteCard, StylingLeavesTheDocumentThePlainNote)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("attachments"));
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("attachments/a.png"))));
+    const QString note = QStringLiteral("# Title **bold** *it* `code`\n"
+                                        "```\nfenced **x**\n```\n"
+                                        "- [x] done\n- [ ] open\n"
+                                        "![](attachments/a.png)\n"
+                                        "![](attachments/missing.png)\n");
+    auto card = makeCard(QString());
+    card->setAttachmentsBase(folder.path());
+    card->setText(note, true);
+    QTextDocument *document = card->textView()->document();
+    EXPECT_EQ(document->toPlainText(), note);
+    EXPECT_EQ(document->availableUndoSteps(), 0);
+
+    card->setSearchHighlights({{2, 5}}, TextRange{9, 4});
+    card->apply(bodyFont(), 4);
+    card->resize(300, card->height());
+    card->refreshAccessibilityAppearance();
+    (void)card->grab();
+    EXPECT_EQ(document->toPlainText(), note);
+    EXPECT_EQ(card->text(), note);
+    EXPECT_EQ(document->availableUndoSteps(), 0);
+
+    // One typed letter is one undo step, and undoing it gives the note back.
+    type(*card, 0, QStringLiteral("x"));
+    EXPECT_EQ(card->text(), QStringLiteral("x") + note);
+    card->textView()->undo();
+    EXPECT_EQ(card->text(), note);
+    EXPECT_EQ(document->toPlainText(), note);
+}
+
+namespace {
+
+enum class Look { body, bold, italic, boldItalic, code, heading2, heading4, struck };
+
+struct LookCase {
+    const char *text;
+    const char *at; // the look of the first character of this substring
+    Look look;
+};
+
+} // namespace
+
+TEST(NoteCard, MarkdownRunsTakeTheirLookOutsideFencesOnly)
+{
+    const LookCase cases[] = {
+        {"a **bold** b", "**bold", Look::bold},       {"a **bold** b", "bold", Look::bold},
+        {"a **bold** b", " b", Look::body},           {"an *it* here", "*it", Look::italic},
+        {"**a *both* b**", "both", Look::boldItalic}, {"say `x = 1` now", "`x", Look::code},
+        {"say `x = 1` now", " now", Look::body},      {"## Two", "Two", Look::heading2},
+        {"#### Four", "#", Look::heading4},           {"###### Six", "Six", Look::heading4},
+        {"```\n**no**\n```", "**no", Look::code},     {"```\n## no\n```", "no", Look::code},
+        {"```\n*no* `x`\n```", "*no", Look::code},    {"- [x] done task", "done", Look::struck},
+        {"- [ ] open task", "open", Look::body},      {"```\nunclosed **bold**", "**bold", Look::bold},
+    };
+    const QFont base = bodyFont();
+    const qreal code = std::max<qreal>(8, base.pointSizeF() - 2);
+    for (const LookCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        auto card = makeCard(text);
+        const qsizetype at = text.indexOf(QString::fromUtf8(c.at));
+        ASSERT_GE(at, 0);
+        const QTextCharFormat format = formatAt(*card, at);
+        const bool bold = format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() >= QFont::Bold;
+        const bool fixed =
+            format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() == code && !bold;
+        switch (c.look) {
+        case Look::body:
+            EXPECT_FALSE(bold);
+            EXPECT_FALSE(format.fontItalic());
+            EXPECT_FALSE(format.hasProperty(QTextFormat::FontPointSize));
+            EXPECT_FALSE(format.fontStrikeOut());
+            break;
+        case Look::bold:
+            EXPECT_TRUE(bold);
+            EXPECT_FALSE(format.fontItalic());
+            break;
+        case Look::italic:
+            EXPECT_TRUE(format.fontItalic());
+            EXPECT_FALSE(bold);
+            break;
+        case Look::boldItalic:
+            EXPECT_TRUE(format.fontItalic());
+            EXPECT_TRUE(bold);
+            break;
+        case Look::code:
+            EXPECT_TRUE(fixed);
+            EXPECT_FALSE(format.fontItalic());
+            EXPECT_TRUE(format.hasProperty(QTextFormat::BackgroundBrush));
+            break;
+        case Look::heading2:
+            EXPECT_TRUE(bold);
+            EXPECT_EQ(format.fontPointSize(), base.pointSizeF() + 3);
+            break;
+        case Look::heading4:
+            EXPECT_TRUE(bold);
+            EXPECT_EQ(format.fontPointSize(), base.pointSizeF() + 1);
+            break;
+        case Look::struck:
+            EXPECT_TRUE(format.fontStrikeOut());
+            break;
+        }
+    }
+}
+
+namespace {
+
+struct EditCase {
+    const char *name;
+    const char *before;
+    qsizetype at;
+    qsizetype remove;
+    const char *insert;
+};
+
+} // namespace
+
+// After any edit the styling is what styling the edited text from scratch gives.
+TEST(NoteCard, EditsRestyleAsFarAsTheyReach)
+{
+    const char *note = "intro **b**\n```\ncode *x*\n```\ntail *i*\n# head\n";
+    const EditCase cases[] = {
+        {"letter between asterisks", "a **bc** d", 4, 0, "x"},
+        {"delete one asterisk", "a **bc** d", 2, 1, ""},
+        {"open a fence above text", note, 0, 0, "```\n"},
+        {"break the closing fence", note, 25, 1, ""},
+        {"type inside a fence", note, 16, 0, "**y**"},
+        {"join a heading to a line", note, 36, 1, ""},
+        {"new line after a task", "- [ ] task\nafter", 10, 0, "\n"},
+        {"check a task by typing", "- [ ] task\n", 3, 1, "x"},
+        {"type into an empty note", "", 0, 0, "# a"},
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = makeCard(QString::fromUtf8(c.before));
+        if (c.remove > 0)
+            erase(*card, c.at, c.remove);
+        if (*c.insert)
+            type(*card, c.at, QString::fromUtf8(c.insert));
+        auto fresh = makeCard(card->text());
+        EXPECT_EQ(card->lastFences(), fresh->lastFences());
+        EXPECT_EQ(allFormats(*card), allFormats(*fresh));
+    }
+}
+
+TEST(NoteCard, HeightFollowsRowsAndCollapsing)
+{
+    auto oneLine = makeCard(QStringLiteral("one"));
+    auto tenLines = makeCard(lines(10));
+    auto elevenLines = makeCard(lines(11));
+    // A short note is as tall as ten rows.
+    EXPECT_EQ(oneLine->textHeight(), tenLines->textHeight());
+    EXPECT_GT(elevenLines->textHeight(), tenLines->textHeight());
+    EXPECT_EQ(oneLine->height(),
+              int(oneLine->metrics().topPad + oneLine->textHeight() + oneLine->metrics().bottomPad));
+
+    // Three rows hide nothing; four do.
+    auto three = makeCard(lines(3), ListStyle::rail, 3);
+    auto four = makeCard(lines(4), ListStyle::rail, 3);
+    EXPECT_FALSE(three->canCollapse());
+    EXPECT_TRUE(four->canCollapse());
+
+    auto tall = makeCard(lines(20));
+    const int full = tall->textHeight();
+    tall->setCollapsed(true);
+    EXPECT_TRUE(tall->isShowingCollapsed());
+    EXPECT_EQ(tall->textHeight(), three->textHeight());
+    EXPECT_NE(tall->textView()->graphicsEffect(), nullptr);
+    tall->setSearchRevealed(true);
+    EXPECT_EQ(tall->textHeight(), full);
+    EXPECT_EQ(tall->textView()->graphicsEffect(), nullptr);
+    tall->setSearchRevealed(false);
+    EXPECT_EQ(tall->textHeight(), three->textHeight());
+    EXPECT_NE(tall->textView()->graphicsEffect(), nullptr);
+
+    // Collapsing a short note changes nothing.
+    oneLine->setCollapsed(true);
+    EXPECT_FALSE(oneLine->isShowingCollapsed());
+    EXPECT_EQ(oneLine->textHeight(), tenLines->textHeight());
+}
+
+TEST(NoteCard, ImageLinesAreAsTallAsTheirImage)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("attachments"));
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("attachments/pic.png"))));
+    for (const ListStyle style : {ListStyle::rail, ListStyle::airy}) {
+        auto card = makeCard(QString(), style);
+        card->setAttachmentsBase(folder.path());
+        card->setText(QStringLiteral("above\n![](attachments/pic.png)\nbelow"), true);
+        (void)card->grab();
+        // A line's height is how far down it puts the next one.
+        const QTextBlock block = card->textView()->document()->findBlock(7);
+        const QAbstractTextDocumentLayout *layout = card->textView()->document()->documentLayout();
+        const qreal height =
+            layout->blockBoundingRect(block.next()).top() - layout->blockBoundingRect(block).top();
+        // Line heights come in whole pixels, stretched by the style's multiple.
+        EXPECT_NEAR(height, 100 + 6, 2.5);
+    }
+}
+
+TEST(NoteCard, TypingExpandsACollapsedCardButTogglingABoxDoesNot)
+{
+    auto card = makeCard(QStringLiteral("- [ ] task\n") + lines(20));
+    card->setCollapsed(true);
+    QStringList events;
+    card->onCollapseToggle = [&](NoteCard *) { events << QStringLiteral("collapse"); };
+    card->onEdit = [&](NoteCard *) { events << QStringLiteral("edit"); };
+
+    card->textView()->toggle(card->textView()->layoutManager()->markers().first());
+    EXPECT_EQ(events, QStringList{QStringLiteral("edit")});
+    EXPECT_TRUE(card->isCollapsed());
+    EXPECT_TRUE(card->text().startsWith(QStringLiteral("- [x] task")));
+
+    events.clear();
+    type(*card, 12, QStringLiteral("a"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("collapse"), QStringLiteral("edit")}));
+    EXPECT_FALSE(card->isCollapsed());
+    EXPECT_FALSE(card->isShowingCollapsed());
+}
+
+TEST(NoteCard, ClickIntoACollapsedCardExpandsItAndIsConsumed)
+{
+    auto card = makeCard(lines(20));
+    card->setCollapsed(true);
+    int toggles = 0;
+    card->onCollapseToggle = [&](NoteCard *) { ++toggles; };
+    EXPECT_TRUE(card->textView()->onTextClick());
+    EXPECT_FALSE(card->isCollapsed());
+    EXPECT_FALSE(card->textView()->onTextClick());
+    EXPECT_EQ(toggles, 1);
+}
+
+namespace {
+
+struct RowCase {
+    const char *name;
+    bool longNote;
+    bool collapsed;
+    bool pinned;
+    bool hovered;
+    bool confirming;
+    // Expected visibility.
+    bool hide, menu, collapse, pin, handle;
+};
+
+} // namespace
+
+TEST(NoteCard, ActionRowFollowsHoverConfirmationAndLength)
+{
+    const RowCase cases[] = {
+        {"short, away", false, false, false, false, false, false, false, false, false, false},
+        {"short, hovered", false, false, false, true, false, true, true, false, true, true},
+        {"long, hovered", true, false, false, true, false, true, true, true, true, true},
+        {"long collapsed, away", true, true, false, false, false, false, false, true, false, false},
+        {"long expanded, away", true, false, false, false, false, false, false, false, false, false},
+        {"bookmarked, away", false, false, true, false, false, false, false, false, true, false},
+        {"confirming, hovered", true, false, false, true, true, false, false, false, false, false},
+        {"confirming bookmarked", false, false, true, true, true, false, false, false, false, false},
+    };
+    for (const RowCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = makeCard(c.longNote ? lines(20) : QStringLiteral("short"));
+        card->setCollapsed(c.collapsed);
+        card->setPinnedNote(c.pinned);
+        card->setHovered(c.hovered);
+        if (c.confirming)
+            card->beginDeleteConfirmation();
+        EXPECT_EQ(card->isConfirmingDelete(), c.confirming);
+        EXPECT_EQ(part<QWidget>(*card, "hideButton")->isVisible(), c.hide);
+        EXPECT_EQ(part<QWidget>(*card, "menuButton")->isVisible(), c.menu);
+        EXPECT_EQ(part<QWidget>(*card, "collapseButton")->isVisible(), c.collapse);
+        EXPECT_EQ(part<QWidget>(*card, "pinButton")->isVisible(), c.pin);
+        EXPECT_EQ(part<DragHandle>(*card, "dragHandle")->isActive(), c.handle);
+    }
+}
+
+TEST(NoteCard, DeleteConfirmationReportsItsOutcome)
+{
+    struct Case {
+        const char *button;
+        const char *expected;
+    };
+    for (const Case c : {Case{"confirmCancelButton", "cancel"}, Case{"confirmDeleteButton", "delete"}}) {
+        SCOPED_TRACE(c.button);
+        auto card = makeCard(QStringLiteral("note"));
+        QStringList events;
+        card->onHeightChange = [&] { events << QStringLiteral("height"); };
+        card->onCancelDelete = [&](NoteCard *) { events << QStringLiteral("cancel"); };
+        card->onDelete = [&](NoteCard *) { events << QStringLiteral("delete"); };
+        const int before = card->height();
+        card->beginDeleteConfirmation();
+        EXPECT_TRUE(card->isConfirmingDelete());
+        EXPECT_GT(card->height(), before);
+        QTest::mouseClick(part<QWidget>(*card, c.button), Qt::LeftButton);
+        EXPECT_FALSE(card->isConfirmingDelete());
+        EXPECT_EQ(card->height(), before);
+        EXPECT_EQ(events, (QStringList{QStringLiteral("height"), QStringLiteral("height"),
+                                       QString::fromLatin1(c.expected)}));
+        EXPECT_EQ(card->text(), QStringLiteral("note"));
+    }
+}
+
+TEST(NoteCard, NoteMenuCopiesTheRawTextAndAsksBeforeDeleting)
+{
+    const QString note = QStringLiteral("# Title\n- [x] **done**\n");
+    auto card = makeCard(note);
+    std::unique_ptr<QMenu> menu(card->makeNoteMenu());
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Copy as Markdown"));
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Delete…"));
+    actions[0]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), note);
+    bool deleted = false;
+    card->onDelete = [&](NoteCard *) { deleted = true; };
+    actions[2]->trigger();
+    EXPECT_TRUE(card->isConfirmingDelete());
+    EXPECT_FALSE(deleted);
+}
+
+TEST(NoteCard, AccessibilityLabelIsTheTitleAndBookmark)
+{
+    struct Case {
+        const char *text;
+        bool pinned;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"", false, "Empty note"},
+        {"\n\n  Groceries  \nmilk", false, "Groceries"},
+        {"Plan", true, "Plan, bookmarked"},
+        {"", true, "Empty note, bookmarked"},
+    };
+    for (const Case &c : cases) {
+        auto card = makeCard(QString::fromUtf8(c.text));
+        card->setPinnedNote(c.pinned);
+        EXPECT_EQ(card->textView()->accessibleName(), QString::fromUtf8(c.label)) << c.text;
+    }
+    auto card = makeCard(QStringLiteral("Old"));
+    type(*card, 0, QStringLiteral("New "));
+    EXPECT_EQ(card->textView()->accessibleName(), QStringLiteral("New Old"));
+}
+
+TEST(NoteCard, UnmaterializedCardIsCheapAndMaterializesToTheSameState)
+{
+    const QString note = lines(30);
+    auto card = makeCard(note, ListStyle::rail, 10, false);
+    card->setPinnedNote(true);
+    card->setCollapsed(true);
+    card->setAge(QStringLiteral("3d"));
+    EXPECT_FALSE(card->isMaterialized());
+    EXPECT_TRUE(card->findChildren<QObject *>().isEmpty());
+    EXPECT_EQ(card->text(), note);
+    EXPECT_TRUE(card->isCollapsed());
+    EXPECT_TRUE(card->isShowingCollapsed());
+    const int estimated = card->height();
+
+    auto reference = makeCard(note);
+    reference->setCollapsed(true);
+    card->materialize();
+    EXPECT_TRUE(card->isMaterialized());
+    EXPECT_EQ(card->text(), note);
+    EXPECT_EQ(card->textView()->document()->toPlainText(), note);
+    EXPECT_TRUE(card->isPinnedNote());
+    EXPECT_TRUE(card->isShowingCollapsed());
+    EXPECT_EQ(card->height(), reference->height());
+    EXPECT_EQ(card->height(), estimated);
+    EXPECT_EQ(part<QLabel>(*card, "ageLabel")->text(), QStringLiteral("3d"));
+    EXPECT_EQ(card->textView()->accessibleName(), QStringLiteral("line 1, bookmarked"));
+}
+
+TEST(NoteCard, EstimateOfAnUnmaterializedCardIsNearTheMeasuredHeight)
+{
+    const QString prose = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(12);
+    for (const QString &note : {lines(40), QStringList(5, prose).join(u'\n')}) {
+        auto lazy = makeCard(note, ListStyle::rail, 10, false);
+        const int estimated = lazy->textHeight();
+        lazy->materialize();
+        EXPECT_NEAR(estimated, lazy->textHeight(), lazy->textHeight() * 0.2);
+    }
+}
+
+TEST(NoteCard, LineHeightSurvivesPastingLines)
+{
+    auto card = makeCard(QStringLiteral("start"));
+    QApplication::clipboard()->setText(QStringLiteral("one\ntwo\nthree"));
+    QTextCursor cursor = card->textView()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    card->textView()->setTextCursor(cursor);
+    card->textView()->paste();
+    EXPECT_EQ(card->text(), QStringLiteral("startone\ntwo\nthree"));
+    for (QTextBlock block = card->textView()->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_DOUBLE_EQ(NoteLayoutManager::lineHeightMultiple(block), 1.25) << block.text().toStdString();
+}
+
+TEST(NoteCard, LiftScalesOnlyWithoutReducedMotionAndFlashEnds)
+{
+    auto card = makeCard(QStringLiteral("note"));
+    card->setLifted(true);
+    EXPECT_TRUE(card->isLifted());
+    EXPECT_NE(card->graphicsEffect(), nullptr);
+    card->setLifted(false);
+    EXPECT_EQ(card->graphicsEffect(), nullptr);
+
+    card->flash();
+    EXPECT_TRUE(card->isFlashing());
+    QTest::qWait(900);
+    EXPECT_FALSE(card->isFlashing());
+}
