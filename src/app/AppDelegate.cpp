@@ -229,6 +229,10 @@ void AppDelegate::seedWelcomeNote()
     const QString directory = current.resolvedNotesDirectory();
     const QString text = WelcomeNote::text(spec.spelled(), current.edge, directory, current.hotEdgeEnabled);
 
+    if (m_controller) {
+        m_controller->seedFirstNote(text);
+        return;
+    }
     const NoteStore store(directory);
     const QString id = store.newNoteID(QDateTime::currentDateTime());
     if (store.save(text, id, std::nullopt))
@@ -270,6 +274,7 @@ void AppDelegate::rebuildStatusMenu()
     state.pinned = settings().pinned;
     state.launchAtLogin = launchAtLoginEnabled();
     state.versionDisplay = AppVersion::display();
+    state.canCreateNote = m_controller != nullptr;
 
     QPointer<AppDelegate> self(this);
     StatusMenu::fill(*m_statusMenu, state, [self](StatusMenu::Command command, const QString &problem) {
@@ -304,6 +309,9 @@ void AppDelegate::rebuildStatusMenu()
             self->quit();
             break;
         case StatusMenu::Command::newNote:
+            if (self->m_controller)
+                self->m_controller->newNote();
+            break;
         case StatusMenu::Command::showPreferences:
         case StatusMenu::Command::runSetup:
             break;

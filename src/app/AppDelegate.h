@@ -61,6 +61,7 @@ public:
     void refreshStatusItemIcon();
 
     PanelController *controller() const { return m_controller; }
+    Automation *automation() const { return m_automation.get(); }
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
     const std::map<Problem, ProblemReport> &problems() const { return m_problems; }
     bool welcomePending() const { return m_welcomePending; }

@@ -7,6 +7,7 @@
 #include "platform/AutomationBus.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 namespace varnel {
@@ -45,6 +46,19 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
             m_delegate->reloadConfiguration();
     });
     observe(QStringLiteral("VarnelTogglePin"), onController(&PanelController::togglePin));
+    // Cycling through the cards; with none it asks for the first, which does nothing.
+    auto onTab = [this](int step) {
+        return [this, step](const std::optional<QString> &) {
+            if (!m_delegate || !m_delegate->controller())
+                return;
+            PanelController *controller = m_delegate->controller();
+            const qsizetype count = controller->cards().size();
+            controller->focusNote((controller->visibleTab() + step + count) % std::max<qsizetype>(count, 1));
+        };
+    };
+    observe(QStringLiteral("VarnelNextTab"), onTab(+1));
+    observe(QStringLiteral("VarnelPreviousTab"), onTab(-1));
+    observe(QStringLiteral("VarnelNewNote"), onController(&PanelController::newNote));
     observe(QStringLiteral("VarnelShowPinned"), onController(&PanelController::showPinned));
 
     if (m_enabled) {
@@ -54,6 +68,27 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
         });
         observe(QStringLiteral("VarnelReportState"),
                 [this](const std::optional<QString> &) { writeStateReport(); });
+        observe(QStringLiteral("VarnelPaste"), onController(&PanelController::pasteIntoFocusedNote));
+    }
+
+    // Note commands: an absent argument does nothing, and so does an ID no note has.
+    auto onNote = [this](void (PanelController::*action)(const QString &)) {
+        return [this, action](const std::optional<QString> &argument) {
+            if (argument && m_delegate && m_delegate->controller())
+                (m_delegate->controller()->*action)(*argument);
+        };
+    };
+    observe(QStringLiteral("VarnelHideNote"), onNote(&PanelController::hideNote));
+    observe(QStringLiteral("VarnelRestoreNote"), onNote(&PanelController::restoreNote));
+    observe(QStringLiteral("VarnelConfirmDelete"), onNote(&PanelController::confirmDelete));
+    observe(QStringLiteral("VarnelCancelConfirm"), [this](const std::optional<QString> &argument) {
+        if (argument && m_delegate && m_delegate->controller())
+            m_delegate->controller()->cancelAllConfirmations();
+    });
+    if (m_enabled) {
+        observe(QStringLiteral("VarnelDeleteNote"), onNote(&PanelController::deleteNote));
+        observe(QStringLiteral("VarnelToggleCollapsed"), onNote(&PanelController::toggleCollapsed));
+        observe(QStringLiteral("VarnelClickNoteText"), onNote(&PanelController::clickNoteText));
     }
 }
 
@@ -107,6 +142,23 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
     };
     if (controller) {
+        QStringList heights;
+        for (const int height : controller->cardHeights())
+            heights << QString::number(height);
+        const QStringList visible = controller->visibleNoteIDs();
+        const QStringList hidden = controller->hiddenNoteIDs();
+        const QString comma = QStringLiteral(",");
+        pairs.emplace_back(QStringLiteral("noteCount"), QString::number(visible.size()));
+        pairs.emplace_back(QStringLiteral("hiddenCount"), QString::number(hidden.size()));
+        pairs.emplace_back(QStringLiteral("noteIDs"), visible.join(comma));
+        pairs.emplace_back(QStringLiteral("hiddenIDs"), hidden.join(comma));
+        pairs.emplace_back(QStringLiteral("cardHeights"), heights.join(comma));
+        pairs.emplace_back(QStringLiteral("noteTitles"), controller->tabLabels().join(QLatin1Char('|')));
+        pairs.emplace_back(QStringLiteral("currentTab"), QString::number(controller->visibleTab()));
+        pairs.emplace_back(QStringLiteral("currentText"), controller->currentText().value_or(QString()));
+        pairs.emplace_back(QStringLiteral("confirming"), controller->confirmingNoteIDs().join(comma));
+        pairs.emplace_back(QStringLiteral("collapsedNoteIDs"), controller->collapsedNoteIDs().join(comma));
+        pairs.emplace_back(QStringLiteral("clippedNoteIDs"), controller->clippedNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("panelShown"), StateReport::boolText(controller->isShown()));
         const bool key = controller->panel() && controller->panel()->isKey();
         pairs.emplace_back(QStringLiteral("panelKey"), StateReport::boolText(key));

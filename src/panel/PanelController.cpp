@@ -3,6 +3,7 @@
 #include "model/Config.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
+#include "panel/AttachmentQueue.h"
 #include "panel/NotePanel.h"
 #include "platform/Compositor.h"
 #include "platform/DesktopSettings.h"
@@ -48,6 +49,7 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     if (settings().hotEdgeEnabled)
         armHotEdgeMonitor();
 
+    initSheet();
     reloadNotes(false);
 
     if (m_platform.screens)

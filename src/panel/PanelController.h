@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Attachments.h"
 #include "model/Edge.h"
 #include "model/NoteIndex.h"
 #include "panel/NotePanel.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -29,6 +31,7 @@ class QVBoxLayout;
 
 namespace varnel {
 
+class AttachmentQueue;
 class FadingClipView;
 class FlippedView;
 class NoteCard;
@@ -116,6 +119,20 @@ public:
     void createNote(const QString &text);
     void seedFirstNote(const QString &text);
 
+    // Read-outs for automation's state report and for tests.
+    // Position of the focused card; 0 when no card has the focus.
+    qsizetype visibleTab() const;
+    QStringList visibleNoteIDs() const;
+    QStringList hiddenNoteIDs() const;
+    QList<int> cardHeights() const;
+    // Each card's title, "New note" for an empty one.
+    QStringList tabLabels() const;
+    QStringList collapsedNoteIDs() const;
+    QStringList clippedNoteIDs() const;
+    std::optional<QString> currentText() const;
+    std::optional<NoteState> noteState(const QString &id) const;
+    bool indexWriteFailed() const { return m_indexWriteFailed; }
+
     // Saving and disk sync (PanelControllerSaving.cpp).
     void noteEdited(NoteCard *card);
     bool commit(const QString &text, const QString &id);
@@ -124,6 +141,10 @@ public:
     void reloadChangedOnDisk();
     void pasteIntoFocusedNote();
     void scheduleAttachmentSweep(bool force);
+    void storeImage(const Attachments::Source &source, std::function<void(std::optional<QString>)> done);
+    bool isSavePending(const QString &id) const { return m_saveWorkItems.contains(id); }
+    // The serial worker that encodes and writes images and sweeps orphans.
+    AttachmentQueue &attachmentQueue() const { return *m_attachmentQueue; }
 
     // The chrome (PanelControllerChrome.cpp).
     void resizePanel(double width, bool persist);
@@ -196,6 +217,8 @@ private:
     void forgetHotEdgeLayout();
 
     // The sheet's own state (PanelControllerSheet.cpp).
+    // Opens the store on the notes folder and prepares the attachment worker.
+    void initSheet();
     NoteStore *store() const { return m_store.get(); }
     void writeIndexBack();
     void refreshRules();
@@ -204,9 +227,23 @@ private:
     QString hiddenTitle(const NoteRef &ref);
     // Builds the editors of the cards in and near the visible part of the sheet.
     void materializeVisibleCards();
+    void scheduleMaterialize();
+    void wireSheetScrolling();
+    // Runs the sheet's layout now, so that card frames are current.
+    void layOutStack();
+    // Where the card's top is in the sheet, counted from the sheet's top.
+    double documentTop(const NoteCard *card) const;
+    void removeCardFromSheet(NoteCard *card);
+    void placeCard(NoteCard *card);
+    void onDragBegan(NoteCard *card);
+    void onDragMoved(NoteCard *card, double dy);
+    void onDragEnded(NoteCard *card);
+    void collapseToggled(NoteCard *card);
+    void refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now);
 
     // Saving (PanelControllerSaving.cpp).
     void presentSaveFailure(const QString &description, const QString &id);
+    void showSaveFailure(const QString &description, const QString &id);
 
     // The chrome (PanelControllerChrome.cpp).
     void applyTopRowOrder();
@@ -248,6 +285,9 @@ private:
     QHash<QString, QTimer *> m_saveWorkItems;
     QSet<QString> m_saveFailuresReported;
     std::optional<QDateTime> m_lastAttachmentSweep;
+    std::unique_ptr<AttachmentQueue> m_attachmentQueue;
+    QTimer m_materializeTimer;
+    bool m_sheetScrollingWired = false;
 
     // The chrome, built once by buildContentView. The sheet is a vertical layout of cards
     // on a FlippedView, the document of the notes scroll area.

@@ -6,22 +6,10 @@
 
 namespace varnel {
 
-void PanelController::reconcileWithDisk() {}
-
-void PanelController::reloadChangedOnDisk() {}
-
-void PanelController::refreshSections() {}
-
-void PanelController::reloadNotes(bool) {}
-
-QWidget *PanelController::focusedCardTextView() const
-{
-    return nullptr;
-}
-
-void PanelController::flushAllSaves() {}
-
 void PanelController::refreshChipColors() {}
+
+// The status bar belongs to the chrome; until it is built there is nothing to refresh.
+void PanelController::refreshStatusBar() {}
 
 void PanelController::refreshPinButton() {}
 
@@ -45,16 +33,6 @@ bool PanelController::isPaletteOpen() const
 }
 
 void PanelController::closePalette() {}
-
-bool PanelController::isConfirmingDelete() const
-{
-    return false;
-}
-
-bool PanelController::isDraggingNote() const
-{
-    return false;
-}
 
 std::optional<double> PanelController::sheetNaturalHeight() const
 {

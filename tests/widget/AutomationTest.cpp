@@ -134,3 +134,67 @@ TEST_F(AutomationTest, StateReportIsSortedAndReadsTheSettingsInEffect)
     EXPECT_TRUE(after.contains(QStringLiteral("opacity=0.50")));
     EXPECT_TRUE(after.contains(QStringLiteral("fontSize=14"))) << report().toStdString();
 }
+
+TEST_F(AutomationTest, NoteCommandsDriveTheSheetAndTheReportShowsIt)
+{
+    AppDelegate &app = launch("1");
+    PanelController &controller = *app.controller();
+    const QString first = QStringLiteral("note-20240101-090000");
+    fake.automation.deliver(QStringLiteral("VarnelNewNote"));
+    ASSERT_EQ(controller.cards().size(), 2);
+    const QString created = controller.visibleNoteIDs().first();
+    EXPECT_EQ(controller.visibleNoteIDs(), (QStringList{created, first}));
+    EXPECT_EQ(controller.visibleTab(), 0);
+
+    struct Step {
+        const char *name;
+        std::optional<QString> argument;
+        qsizetype tab;
+        QStringList visible;
+    };
+    const Step steps[] = {
+        {"VarnelNextTab", std::nullopt, 1, {created, first}},
+        {"VarnelNextTab", std::nullopt, 0, {created, first}},
+        {"VarnelPreviousTab", std::nullopt, 1, {created, first}},
+        {"VarnelHideNote", std::nullopt, 1, {created, first}},
+        {"VarnelHideNote", QStringLiteral("no-such-note"), 1, {created, first}},
+        {"VarnelHideNote", first, 0, {created}},
+        {"VarnelRestoreNote", first, 1, {created, first}},
+        {"VarnelDeleteNote", created, 0, {first}},
+    };
+    for (const Step &step : steps) {
+        fake.automation.deliver(QString::fromLatin1(step.name), step.argument);
+        EXPECT_EQ(controller.visibleTab(), step.tab) << step.name;
+        EXPECT_EQ(controller.visibleNoteIDs(), step.visible) << step.name;
+    }
+
+    fake.automation.deliver(QStringLiteral("VarnelHideNote"), first);
+    fake.automation.deliver(QStringLiteral("VarnelNewNote"));
+    fake.automation.deliver(QStringLiteral("VarnelReportState"));
+    const QStringList lines = report().split(QLatin1Char('\n'));
+    const QString again = controller.visibleNoteIDs().first();
+    for (const QString &line :
+         {QStringLiteral("noteCount=1"), QStringLiteral("hiddenCount=1"), QStringLiteral("noteIDs=") + again,
+          QStringLiteral("hiddenIDs=") + first, QStringLiteral("noteTitles=New note"),
+          QStringLiteral("currentTab=0"), QStringLiteral("currentText="), QStringLiteral("confirming="),
+          QStringLiteral("collapsedNoteIDs="), QStringLiteral("clippedNoteIDs=")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << report().toStdString();
+}
+
+TEST_F(AutomationTest, DeletingCollapsingAndClickingNeedAutomation)
+{
+    for (const char *value : {static_cast<const char *>(nullptr), "1"}) {
+        TearDown();
+        AppDelegate &app = launch(value);
+        const bool enabled = value != nullptr;
+        for (const char *name :
+             {"VarnelDeleteNote", "VarnelToggleCollapsed", "VarnelClickNoteText", "VarnelPaste"})
+            EXPECT_EQ(app.automation()->observedNames().contains(QString::fromLatin1(name)), enabled) << name;
+        for (const char *name :
+             {"VarnelHideNote", "VarnelRestoreNote", "VarnelConfirmDelete", "VarnelCancelConfirm",
+              "VarnelNewNote", "VarnelNextTab", "VarnelPreviousTab"})
+            EXPECT_TRUE(app.automation()->observedNames().contains(QString::fromLatin1(name))) << name;
+        fake.automation.deliver(QStringLiteral("VarnelDeleteNote"), QStringLiteral("note-20240101-090000"));
+        EXPECT_EQ(app.controller()->cards().size(), enabled ? 0 : 1);
+    }
+}

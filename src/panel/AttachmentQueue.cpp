@@ -1,0 +1,65 @@
+#include "panel/AttachmentQueue.h"
+
+#include "model/NoteStore.h"
+
+#include <QPointer>
+#include <QSemaphore>
+
+namespace varnel {
+
+AttachmentQueue::AttachmentQueue(QObject *parent) : QObject(parent), m_worker(new QObject)
+{
+    m_thread.setObjectName(QStringLiteral("app.varnel.attachments"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+AttachmentQueue::~AttachmentQueue()
+{
+    // Queued behind the jobs already asked for, so an image being pasted at quit is written.
+    QThread *thread = &m_thread;
+    enqueue([thread] { thread->quit(); });
+    m_thread.wait();
+    // The thread has stopped, so nothing else touches the worker any more.
+    delete m_worker;
+}
+
+void AttachmentQueue::enqueue(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+}
+
+void AttachmentQueue::storeImage(const Attachments::Source &source, const QString &directory,
+                                 const QString &fileName, std::function<void(bool)> done)
+{
+    QPointer<AttachmentQueue> self(this);
+    enqueue([self, source, directory, fileName, done = std::move(done)] {
+        const std::optional<QByteArray> png = Attachments::png(source);
+        const bool stored = png && NoteStore(directory).writeAttachment(*png, fileName);
+        // The queue can only be destroyed on its own thread after this job has run (its
+        // destructor waits for the thread), so a live pointer here stays valid as context.
+        if (self)
+            QMetaObject::invokeMethod(
+                self, [done, stored] { done(stored); }, Qt::QueuedConnection);
+    });
+}
+
+void AttachmentQueue::sweep(const QString &directory, const QSet<QString> &keeping)
+{
+    enqueue([directory, keeping] {
+        const NoteStore store(directory);
+        const std::optional<QSet<QString>> referenced = store.referencedAttachments();
+        if (!referenced)
+            return;
+        store.collectOrphanedAttachments(*referenced | keeping);
+    });
+}
+
+void AttachmentQueue::waitForIdle()
+{
+    QSemaphore finished;
+    enqueue([&finished] { finished.release(); });
+    finished.acquire();
+}
+
+} // namespace varnel

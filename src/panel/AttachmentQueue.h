@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/Attachments.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <functional>
+
+namespace varnel {
+
+// One background thread on which the panel encodes and writes pasted images and sweeps
+// orphaned attachments, one job at a time in the order they were asked for. Results come
+// back on the thread that owns the queue (the main thread) by queued calls, and are
+// dropped when the queue is gone by then.
+class AttachmentQueue : public QObject {
+    Q_OBJECT
+public:
+    explicit AttachmentQueue(QObject *parent = nullptr);
+    // Finishes the jobs already queued, then stops the thread.
+    ~AttachmentQueue() override;
+
+    // Encodes the image as PNG and writes it as `fileName` into the attachments folder of
+    // the notes folder `directory`; `done` learns whether that worked.
+    void storeImage(const Attachments::Source &source, const QString &directory, const QString &fileName,
+                    std::function<void(bool stored)> done);
+
+    // Moves to the Trash the attachments of `directory` that no note file names and that
+    // are not in `keeping`. Nothing goes when some note file cannot be read.
+    void sweep(const QString &directory, const QSet<QString> &keeping);
+
+    // Blocks until every job queued so far has run (their results are still to be
+    // delivered by the event loop).
+    void waitForIdle();
+
+private:
+    void enqueue(std::function<void()> job);
+
+    QThread m_thread;
+    QObject *m_worker;
+};
+
+} // namespace varnel

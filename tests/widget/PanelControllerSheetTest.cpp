@@ -1,0 +1,508 @@
+#include "model/Attachments.h"
+#include "model/NoteStore.h"
+#include "model/Settings.h"
+#include "panel/Announcement.h"
+#include "panel/AttachmentQueue.h"
+#include "panel/NotePanel.h"
+#include "panel/PanelController.h"
+#include "platform/FakePlatform.h"
+#include "views/NoteCard.h"
+#include "views/NoteTextView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace varnel;
+
+namespace {
+
+// A controller on a notes folder of its own, with notes written by the test.
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        Settings s = Settings::defaults();
+        s.animationDuration = 0;
+        s.hotEdgeEnabled = false;
+        s.notesDirectory = folder.path();
+        setSettings(s);
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        setSettings(Settings::defaults());
+        QFile::remove(Settings::configPath());
+    }
+
+    void start()
+    {
+        controller = std::make_unique<PanelController>(fake.platform(), [this] { return now; });
+    }
+
+    QString path(const QString &id) const { return folder.filePath(id + QStringLiteral(".md")); }
+
+    // Writes the note's file with a modification time `age` seconds before `now`.
+    void writeNote(const QString &id, const QByteArray &text, int age = 600)
+    {
+        QFile file(path(id));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        setAge(id, age);
+    }
+    void setAge(const QString &id, int age)
+    {
+        QFile file(path(id));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-age), QFileDevice::FileModificationTime));
+    }
+    QByteArray read(const QString &id) const
+    {
+        QFile file(path(id));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // The sheet of the examples: index A, B (bookmarked), G, D (hidden), E (bookmarked).
+    void startWithExampleSheet()
+    {
+        for (const char *id : {"A", "B", "G", "D", "E"})
+            writeNote(QString::fromLatin1(id), QByteArray("# Title ") + id + "\nbody");
+        NoteIndex index;
+        index.notes = {NoteRef(QStringLiteral("A")),
+                       NoteRef(QStringLiteral("B"), false, NoteRef::epoch(), true),
+                       NoteRef(QStringLiteral("G")), NoteRef(QStringLiteral("D"), true),
+                       NoteRef(QStringLiteral("E"), false, NoteRef::epoch(), true)};
+        ASSERT_TRUE(NoteStore(folder.path()).saveIndex(index));
+        start();
+    }
+
+    QStringList storedOrder() const
+    {
+        QStringList ids;
+        for (const NoteRef &ref : NoteStore(folder.path()).loadIndex().notes)
+            ids << ref.id;
+        return ids;
+    }
+
+    NoteCard *card(const char *id) const { return controller->card(QString::fromLatin1(id)); }
+
+    // What a keystroke does to the card: an edit of its editor.
+    static void type(NoteCard *card, const QString &text)
+    {
+        NoteTextView *view = card->textView();
+        QTextCursor caret = view->textCursor();
+        caret.movePosition(QTextCursor::End);
+        view->setTextCursor(caret);
+        view->insertPlainText(text);
+    }
+
+    // The alert comes up on the next turn of the event loop.
+    QList<QMessageBox *> alerts() const
+    {
+        QCoreApplication::processEvents();
+        return controller->panel()->findChildren<QMessageBox *>();
+    }
+
+    QTemporaryDir folder;
+    FakePlatform fake;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    std::unique_ptr<PanelController> controller;
+};
+
+const QStringList exampleSheet{"B", "E", "A", "G"};
+
+TEST_F(SheetTest, BookmarkedNotesComeFirstAndHiddenNotesStayOffTheSheet)
+{
+    startWithExampleSheet();
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
+    EXPECT_EQ(controller->tabLabels(), (QStringList{"Title B", "Title E", "Title A", "Title G"}));
+    // The first card has the focus; the last has no rule below it.
+    EXPECT_EQ(controller->visibleTab(), 0);
+    EXPECT_EQ(controller->currentText(), QStringLiteral("# Title B\nbody"));
+    EXPECT_TRUE(card("G") && !card("G")->showsRule());
+    EXPECT_TRUE(card("A")->showsRule());
+}
+
+TEST_F(SheetTest, DraggingACardBelowItsNeighbourWritesTheOrderWithHiddenNotesInTheirPlace)
+{
+    startWithExampleSheet();
+    NoteCard *a = card("A");
+    a->onDragBegan(a);
+    a->onDragMoved(a, a->height() * 1.5);
+    a->onDragEnded(a);
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"B", "E", "G", "D", "A"}));
+}
+
+TEST_F(SheetTest, DraggingFarNeverLeavesTheSection)
+{
+    startWithExampleSheet();
+    NoteCard *b = card("B");
+    b->onDragBegan(b);
+    b->onDragMoved(b, b->height() * 10);
+    b->onDragEnded(b);
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"E", "B", "A", "G"}));
+    NoteCard *g = card("G");
+    g->onDragBegan(g);
+    g->onDragMoved(g, -g->height() * 10);
+    g->onDragEnded(g);
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"E", "B", "G", "A"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"E", "B", "G", "D", "A"}));
+}
+
+TEST_F(SheetTest, KeyboardMovesStayWithinTheSectionAndAnnounce)
+{
+    struct Case {
+        const char *name;
+        qsizetype focus;
+        int by;
+        QStringList sheet;
+        QStringList stored;
+        QString announced;
+    };
+    const QStringList untouched{"A", "B", "G", "D", "E"};
+    const Case cases[] = {
+        {"last bookmark down", 1, +1, exampleSheet, untouched, QStringLiteral("none")},
+        {"first note up", 2, -1, exampleSheet, untouched, QStringLiteral("none")},
+        {"first bookmark down",
+         0,
+         +1,
+         {"E", "B", "A", "G"},
+         {"E", "B", "A", "D", "G"},
+         QStringLiteral("Note moved down")},
+        {"last note up",
+         3,
+         -1,
+         {"B", "E", "G", "A"},
+         {"B", "E", "G", "D", "A"},
+         QStringLiteral("Note moved up")},
+    };
+    for (const Case &c : cases) {
+        controller.reset();
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        startWithExampleSheet();
+        Announcement::post(nullptr, QStringLiteral("none"));
+        controller->focusNote(c.focus);
+        const QString moved = controller->visibleNoteIDs()[c.focus];
+        controller->moveFocusedNote(c.by);
+        EXPECT_EQ(controller->visibleNoteIDs(), c.sheet) << c.name;
+        EXPECT_EQ(storedOrder(), c.stored) << c.name;
+        EXPECT_EQ(Announcement::last(), c.announced) << c.name;
+        // The moved note keeps the focus.
+        EXPECT_EQ(controller->focusedCard()->id(), moved) << c.name;
+    }
+}
+
+TEST_F(SheetTest, HidingAndRestoringKeepTheFileAndMoveTheFocus)
+{
+    startWithExampleSheet();
+    controller->focusNote(2); // A
+    controller->hideNote(QStringLiteral("A"));
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "G"}));
+    EXPECT_EQ(controller->hiddenNoteIDs(), (QStringList{"A", "D"}));
+    EXPECT_EQ(controller->focusedCard()->id(), QStringLiteral("B"));
+    EXPECT_EQ(read(QStringLiteral("A")), "# Title A\nbody");
+    EXPECT_EQ(NoteStore(folder.path()).loadIndex().hidden().size(), 2);
+
+    controller->restoreNote(QStringLiteral("A"));
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->focusedCard()->id(), QStringLiteral("A"));
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+
+    for (const char *id : {"B", "E", "A", "G"})
+        controller->hideNote(QString::fromLatin1(id));
+    EXPECT_TRUE(controller->visibleNoteIDs().isEmpty());
+    EXPECT_EQ(controller->focusedCard(), nullptr);
+    EXPECT_EQ(controller->currentText(), std::nullopt);
+}
+
+TEST_F(SheetTest, BookmarkingMovesTheNoteToTheTopGroupAndBack)
+{
+    startWithExampleSheet();
+    controller->togglePinNote(QStringLiteral("G"));
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "G", "E", "A"}));
+    EXPECT_TRUE(card("G")->isPinnedNote());
+    controller->togglePinNote(QStringLiteral("B"));
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"G", "E", "A", "B"}));
+    EXPECT_FALSE(card("B")->isPinnedNote());
+}
+
+TEST_F(SheetTest, CancellingTheDeletionOfAHiddenNoteHidesItAgainAndDeletingRemovesIt)
+{
+    startWithExampleSheet();
+    controller->confirmDelete(QStringLiteral("D"));
+    EXPECT_TRUE(controller->isShown());
+    EXPECT_TRUE(controller->visibleNoteIDs().contains(QStringLiteral("D")));
+    NoteCard *d = card("D");
+    ASSERT_NE(d, nullptr);
+    d->onCancelDelete(d);
+    EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+
+    controller->confirmDelete(QStringLiteral("D"));
+    d = card("D");
+    d->onDelete(d);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("D"))));
+    EXPECT_TRUE(controller->hiddenNoteIDs().isEmpty());
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "E"}));
+    // A later cancel of another note hides nothing.
+    NoteCard *a = card("A");
+    a->onCancelDelete(a);
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+}
+
+TEST_F(SheetTest, ANewNoteComesFirstAmongTheUnbookmarkedWithTheCaretAtTheEnd)
+{
+    startWithExampleSheet();
+    controller->createNote(QStringLiteral("héllo\nworld"));
+    const QStringList ids = controller->visibleNoteIDs();
+    ASSERT_EQ(ids.size(), 5);
+    const QString id = ids[2];
+    EXPECT_TRUE(id.startsWith(QStringLiteral("note-")));
+    EXPECT_EQ(controller->focusedCard()->id(), id);
+    EXPECT_EQ(read(id), QStringLiteral("héllo\nworld").toUtf8());
+    EXPECT_EQ(controller->card(id)->textView()->textCursor().position(), 11);
+    EXPECT_EQ(storedOrder().first(), id);
+
+    controller->newNote();
+    EXPECT_EQ(controller->visibleNoteIDs()[2], controller->focusedCard()->id());
+    EXPECT_NE(controller->focusedCard()->id(), id);
+    EXPECT_EQ(controller->tabLabels()[2], QStringLiteral("New note"));
+}
+
+TEST_F(SheetTest, SeedingReplacesTheIndexByTheOneNote)
+{
+    start();
+    controller->seedFirstNote(QStringLiteral("# Welcome\n"));
+    ASSERT_EQ(controller->visibleNoteIDs().size(), 1);
+    const QString id = controller->visibleNoteIDs().first();
+    EXPECT_EQ(read(id), "# Welcome\n");
+    EXPECT_EQ(storedOrder(), QStringList{id});
+}
+
+TEST_F(SheetTest, TypingIsWrittenOnceAfterThePause)
+{
+    writeNote(QStringLiteral("a"), "x");
+    start();
+    NoteCard *a = card("a");
+    for (const char *key : {"1", "2", "3"}) {
+        type(a, QString::fromLatin1(key));
+        QTest::qWait(100);
+    }
+    QTest::qWait(80);
+    // Past the first key's delay but not the last's: each key restarted the delay.
+    EXPECT_EQ(read(QStringLiteral("a")), "x");
+    EXPECT_TRUE(controller->isSavePending(QStringLiteral("a")));
+    EXPECT_TRUE(controller->noteState(QStringLiteral("a"))->isDirty);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read(QStringLiteral("a")) == "x123"; }, 1000));
+    EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
+    EXPECT_FALSE(controller->noteState(QStringLiteral("a"))->isDirty);
+    EXPECT_EQ(controller->noteState(QStringLiteral("a"))->lastModified,
+              NoteStore(folder.path()).modificationDate(QStringLiteral("a")));
+}
+
+TEST_F(SheetTest, HidingThePanelWritesAPendingSaveAtOnce)
+{
+    writeNote(QStringLiteral("a"), "x");
+    start();
+    controller->show();
+    type(card("a"), QStringLiteral("y"));
+    controller->hide();
+    EXPECT_EQ(read(QStringLiteral("a")), "xy");
+    EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
+}
+
+TEST_F(SheetTest, AFailedSaveAlertsOncePerRunOfFailures)
+{
+    writeNote(QStringLiteral("a"), "x");
+    start();
+    // Shown first: opening the panel would drop the card of a note whose file is gone.
+    controller->show();
+    const QString id = QStringLiteral("a");
+    NoteCard *a = card("a");
+    // A folder in the file's place makes every write fail.
+    auto breakFile = [&] {
+        QFile::remove(path(id));
+        QDir().mkpath(path(id));
+    };
+    auto mendFile = [&] {
+        QDir(path(id)).removeRecursively();
+        writeNote(id, "x");
+    };
+
+    breakFile();
+    type(a, QStringLiteral("1"));
+    EXPECT_FALSE(controller->flushSave(id));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts()[0]->text(), QStringLiteral("Could not save a.md"));
+    EXPECT_TRUE(alerts()[0]->informativeText().endsWith(
+        QStringLiteral("\n\nYour typing is still in the panel and will be retried on the next save. Copy it "
+                       "elsewhere if this keeps happening.")));
+    EXPECT_TRUE(controller->noteState(id)->isDirty);
+
+    type(a, QStringLiteral("2"));
+    EXPECT_FALSE(controller->flushSave(id));
+    EXPECT_EQ(alerts().size(), 1);
+
+    mendFile();
+    EXPECT_TRUE(controller->flushSave(id));
+    EXPECT_EQ(read(id), "x12");
+
+    breakFile();
+    type(a, QStringLiteral("3"));
+    EXPECT_FALSE(controller->flushSave(id));
+    EXPECT_EQ(alerts().size(), 2);
+}
+
+TEST_F(SheetTest, AnUnreadableNoteIsReadOnlyAndNeverWrittenUntilItReadsAgain)
+{
+    const QByteArray broken("caf\xC3(\xFF");
+    writeNote(QStringLiteral("a"), broken, 900);
+    start();
+    NoteCard *a = card("a");
+    EXPECT_FALSE(a->isEditable());
+    EXPECT_TRUE(a->text().startsWith(QStringLiteral("\u26A0\uFE0F Could not read a.md\n\n")));
+    EXPECT_TRUE(a->text().endsWith(QStringLiteral(
+        "\n\nThis note is read-only so the file is not overwritten. It will reload once the file is readable "
+        "again.")));
+    EXPECT_FALSE(controller->noteState(QStringLiteral("a"))->canWrite);
+
+    a->onEdit(a);
+    EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
+    EXPECT_TRUE(controller->flushSave(QStringLiteral("a")));
+    controller->show();
+    controller->hide();
+    EXPECT_EQ(read(QStringLiteral("a")), broken);
+
+    writeNote(QStringLiteral("a"), "fixed", 60);
+    controller->show();
+    EXPECT_TRUE(card("a")->isEditable());
+    EXPECT_EQ(card("a")->text(), QStringLiteral("fixed"));
+    EXPECT_TRUE(controller->noteState(QStringLiteral("a"))->canWrite);
+}
+
+TEST_F(SheetTest, OpeningThePanelRereadsOnlyFilesWhoseDateChanged)
+{
+    struct Case {
+        const char *name;
+        bool typing;
+        bool newDate;
+        QString text;
+    };
+    const Case cases[] = {
+        {"same date", false, false, QStringLiteral("old")},
+        {"new date", false, true, QStringLiteral("outside")},
+        {"new date under unsaved typing", true, true, QStringLiteral("old!")},
+    };
+    for (const Case &c : cases) {
+        controller.reset();
+        writeNote(QStringLiteral("a"), "old", 900);
+        start();
+        if (c.typing)
+            type(card("a"), QStringLiteral("!"));
+        writeNote(QStringLiteral("a"), "outside", c.newDate ? 300 : 900);
+        controller->show();
+        EXPECT_EQ(card("a")->text(), c.text) << c.name;
+        controller->hide();
+    }
+    // The typing won; the outside text went to a conflict copy.
+    EXPECT_EQ(read(QStringLiteral("a")), "old!");
+    const QStringList copies = QDir(folder.path()).entryList({QStringLiteral("a.conflict-*.md")});
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(folder.filePath(copies.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "outside");
+}
+
+TEST_F(SheetTest, OpeningThePanelPicksUpNewAndRemovedFiles)
+{
+    writeNote(QStringLiteral("a"), "a", 900);
+    writeNote(QStringLiteral("b"), "b", 800);
+    start();
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"b", "a"}));
+    writeNote(QStringLiteral("c"), "c", 100);
+    writeNote(QStringLiteral("d"), "d", 50);
+    QFile::remove(path(QStringLiteral("a")));
+    controller->show();
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"d", "c", "b"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"d", "c", "b"}));
+}
+
+TEST_F(SheetTest, TheSweepKeepsImagesOfUnsavedTypingAndSweepsNothingWhenANoteIsUnreadable)
+{
+    struct Case {
+        const char *name;
+        bool unreadableNote;
+        bool orphanGoes;
+    };
+    const Case cases[] = {
+        {"all notes readable", false, true},
+        {"a note unreadable", true, false},
+    };
+    const QString typed = QStringLiteral("2026-03-14-092653-0A1B2C.png");
+    const QString orphan = QStringLiteral("2026-03-14-092653-FFFFFF.png");
+    for (const Case &c : cases) {
+        controller.reset();
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeNote(QStringLiteral("a"), "text");
+        if (c.unreadableNote)
+            writeNote(QStringLiteral("z"), "\xFF\xFE");
+        start();
+        const NoteStore store(folder.path());
+        ASSERT_TRUE(store.writeAttachment("png", typed));
+        ASSERT_TRUE(store.writeAttachment("png", orphan));
+        type(card("a"), QStringLiteral("\n") + Attachments::markdown(typed) + QStringLiteral("\n"));
+
+        controller->scheduleAttachmentSweep(true);
+        controller->attachmentQueue().waitForIdle();
+        EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(typed))) << c.name;
+        EXPECT_EQ(QFileInfo::exists(*store.attachmentURL(orphan)), !c.orphanGoes) << c.name;
+        EXPECT_TRUE(controller->isSavePending(QStringLiteral("a"))) << c.name;
+    }
+}
+
+TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
+{
+    start();
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    struct Case {
+        const char *name;
+        QByteArray data;
+        bool stored;
+    };
+    const Case cases[] = {{"PNG bytes", png, true}, {"not an image", QByteArray("nonsense"), false}};
+    for (const Case &c : cases) {
+        std::optional<std::optional<QString>> result;
+        controller->storeImage(Attachments::Source::bytes(c.data),
+                               [&](std::optional<QString> name) { result = name; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000)) << c.name;
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->has_value(), c.stored) << c.name;
+        if (*result) {
+            QFile file(*NoteStore(folder.path()).attachmentURL(**result));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), png);
+        }
+    }
+}
+
+} // namespace
