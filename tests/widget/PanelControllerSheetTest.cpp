@@ -506,3 +506,62 @@ TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetTest, OneConfirmationAtATimeAndEscapeHidesAHiddenNoteAgain)
+{
+    startWithExampleSheet();
+    controller->confirmDelete(QStringLiteral("A"));
+    EXPECT_TRUE(controller->isShown());
+    EXPECT_EQ(controller->confirmingNoteIDs(), QStringList{"A"});
+    controller->confirmDelete(QStringLiteral("D"));
+    EXPECT_EQ(controller->confirmingNoteIDs(), QStringList{"D"});
+    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "A", "G", "D"}));
+
+    controller->cancelAllConfirmations();
+    EXPECT_TRUE(controller->confirmingNoteIDs().isEmpty());
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
+
+    // A visible note stays where it is when its confirmation is cancelled.
+    controller->confirmDelete(QStringLiteral("G"));
+    controller->cancelAllConfirmations();
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("G"))));
+}
+
+TEST_F(SheetTest, CollapsingIsKeptInTheIndex)
+{
+    startWithExampleSheet();
+    controller->toggleCollapsed(QStringLiteral("A"));
+    EXPECT_TRUE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
+    controller->toggleCollapsed(QStringLiteral("A"));
+    EXPECT_FALSE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
+    controller->toggleCollapsed(QStringLiteral("no-such-note"));
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+}
+
+TEST_F(SheetTest, OnlyCardsNearTheVisiblePartHoldAnEditor)
+{
+    QByteArray text;
+    for (int line = 0; line < 30; ++line)
+        text += "line of a long note\n";
+    for (int i = 0; i < 60; ++i)
+        writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), text, 1000 - i);
+    start();
+    QCoreApplication::processEvents();
+    const QList<NoteCard *> &cards = controller->cards();
+    ASSERT_EQ(cards.size(), 60);
+    EXPECT_TRUE(cards.first()->isMaterialized());
+    EXPECT_FALSE(cards.last()->isMaterialized());
+    const auto materialized =
+        std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); });
+    EXPECT_LT(materialized, 20);
+
+    controller->focusNote(59);
+    EXPECT_TRUE(cards.last()->isMaterialized());
+    EXPECT_EQ(controller->visibleTab(), 59);
+}
+
+} // namespace
