@@ -226,8 +226,10 @@ void NoteCard::updateHeight()
     m_lastMeasuredWidth = width;
 
     QTextDocument *document = m_textView->document();
-    if (widthMoved || document->textWidth() != width) {
-        document->setTextWidth(width);
+    // The text wraps at the card's column even while the editor is hidden and has not
+    // been resized yet.
+    if (widthMoved || m_textView->lineWrapColumnOrWidth() != int(width)) {
+        m_textView->setLineWrapColumnOrWidth(int(width));
         // Image lines are as tall as their images at this width.
         if (widthMoved && !m_layout->images().isEmpty())
             m_layout->refreshImageLines();
@@ -515,6 +517,7 @@ void NoteCard::build()
     m_confirmLabel->setFont(confirmFont);
     m_confirmLabel->setMinimumWidth(0);
     m_confirmLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_confirmLabel->installEventFilter(this);
     m_confirmCancelButton = new PointerButton(QStringLiteral("Cancel"), m_confirmRow);
     m_confirmCancelButton->setObjectName(QStringLiteral("confirmCancelButton"));
     m_confirmDeleteButton = new PointerButton(QStringLiteral("Delete"), m_confirmRow);
@@ -547,7 +550,7 @@ void NoteCard::build()
     m_textView->setFont(m_baseFont);
     m_textView->document()->setDefaultFont(m_baseFont);
     m_textView->document()->setDocumentMargin(4);
-    m_textView->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_textView->setLineWrapMode(QTextEdit::FixedPixelWidth);
     m_textView->setAcceptDrops(true);
     m_textView->storeImage = storeImage;
     m_textView->onDropSession = onDropSession;
@@ -880,10 +883,15 @@ void NoteCard::refreshFade()
             effect->setOpacity(1);
             m_textView->setGraphicsEffect(effect);
         }
+        // A line's extra height lies below its text here, and the text is inset 4: the
+        // fade ends where the last visible row's text ends.
         const qreal height = std::max(1, m_textView->height());
+        const qreal slack = rowHeight() - lineHeightOf(m_baseFont) + m_textView->document()->documentMargin();
+        const qreal end = std::clamp<qreal>(1 - slack / height, 0, 1);
         QLinearGradient gradient(0, 0, 0, height);
         gradient.setColorAt(0, Qt::black);
-        gradient.setColorAt(std::max<qreal>(0, 1 - fadeHeight / height), Qt::black);
+        gradient.setColorAt(std::max<qreal>(0, end - fadeHeight / height), Qt::black);
+        gradient.setColorAt(end, Qt::transparent);
         gradient.setColorAt(1, Qt::transparent);
         effect->setOpacityMask(gradient);
         // The hidden rows stay out of sight even when the caret is down there.
@@ -956,6 +964,13 @@ QMenu *NoteCard::makeNoteMenu()
 
 bool NoteCard::eventFilter(QObject *watched, QEvent *event)
 {
+    // The confirmation's question is cut at its tail when the row is narrow.
+    if (watched == m_confirmLabel && event->type() == QEvent::Resize) {
+        const QString question = QStringLiteral("Permanently delete this note?");
+        m_confirmLabel->setText(QFontMetrics(m_confirmLabel->font())
+                                    .elidedText(question, Qt::ElideRight, m_confirmLabel->width()));
+        m_confirmLabel->setToolTip(m_confirmLabel->text() == question ? QString() : question);
+    }
     // The red "Delete…" item of the note menu is a label; a click on it is its trigger.
     if (event->type() == QEvent::MouseButtonRelease) {
         if (auto *action = qobject_cast<QAction *>(watched->property("menuAction").value<QObject *>())) {

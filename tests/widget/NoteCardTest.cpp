@@ -284,6 +284,24 @@ TEST(NoteCard, HeightFollowsRowsAndCollapsing)
     EXPECT_EQ(oneLine->textHeight(), tenLines->textHeight());
 }
 
+TEST(NoteCard, CardMeasuredWhileHiddenWrapsAtItsOwnColumn)
+{
+    const QString paragraph = QStringLiteral("Words that wrap across the column of the card. ").repeated(4);
+    NoteCard card(QStringLiteral("note"), ListStyle::rail, bodyFont(), 3);
+    card.resize(420, card.height());
+    card.setText(QStringList(6, paragraph).join(u'\n'), true);
+    card.materialize();
+    const int measuredHidden = card.textHeight();
+    card.show();
+    QApplication::processEvents();
+    (void)card.grab();
+    EXPECT_EQ(card.textHeight(), measuredHidden);
+    EXPECT_EQ(measuredHidden, int(std::ceil(card.textView()->document()->size().height())));
+    EXPECT_GT(
+        measuredHidden,
+        makeCard(QStringList(6, QStringLiteral("short")).join(u'\n'), ListStyle::rail, 3)->textHeight());
+}
+
 TEST(NoteCard, ImageLinesAreAsTallAsTheirImage)
 {
     QTemporaryDir folder;
