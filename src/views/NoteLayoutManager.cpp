@@ -122,29 +122,32 @@ void NoteLayoutManager::refreshImageLines()
     }
 }
 
+QString NoteLayoutManager::documentText(int position, int count) const
+{
+    const QTextDocument *doc = document();
+    QString text;
+    // A character costs a search of the document; a long stretch is cheaper read whole.
+    if (count > 1024)
+        text = doc->toRawText().mid(position, count);
+    text.reserve(count);
+    // The document's last paragraph end, and anything past it, as single characters.
+    for (qsizetype i = position + text.size(); i < position + count; ++i)
+        text.append(doc->characterAt(int(i)));
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
 void NoteLayoutManager::documentChanged(int position, int removed, int added)
 {
     const QTextDocument *doc = document();
-    auto characterAt = [doc](int i) {
-        const QChar c = doc->characterAt(i);
-        return c == QChar::ParagraphSeparator ? QChar(u'\n') : c;
-    };
     // Layout-only changes (ours included, one per re-laid-out line) report the same
     // characters removed and added; they are told apart by the characters alone, without
     // reading the whole text.
-    if (removed == added && position >= 0 && position + added <= m_text.size()) {
-        bool same = true;
-        for (int i = position; same && i < position + added; ++i)
-            same = characterAt(i) == m_text.at(i);
-        if (same)
-            return;
-    }
+    if (removed == added && position >= 0 && position + added <= m_text.size() &&
+        documentText(position, added) == QStringView(m_text).mid(position, added))
+        return;
     const qsizetype before = m_text.size();
-    QString inserted;
-    inserted.reserve(added);
-    for (int i = position; i < position + added; ++i)
-        inserted.append(characterAt(i));
-    m_text.replace(position, removed, inserted);
+    m_text.replace(position, removed, documentText(position, added));
     // The document's final paragraph end is not part of the text; when a change reaches
     // it, read the text whole.
     if (m_text.size() != doc->characterCount() - 1 || (!m_text.isEmpty() && m_text.back() == QChar(u'\0')))
@@ -259,7 +262,11 @@ QSizeF NoteLayoutManager::imageSize(const ImageSpan &image) const
 QRectF NoteLayoutManager::lineFragment(qsizetype position, qreal *x) const
 {
     const QTextBlock block = document()->findBlock(int(position));
-    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!block.isValid())
+        return {};
+    // Asking for the block's rectangle lays it out and places it where it is now.
+    document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0)
         return {};
     const int inBlock = int(position - block.position());

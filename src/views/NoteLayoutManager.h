@@ -94,6 +94,8 @@ protected:
 
 private:
     void documentChanged(int position, int removed, int added);
+    // `count` characters of the document from `position`, line feeds between lines.
+    QString documentText(int position, int count) const;
     void readText();
     QRectF lineFragment(qsizetype position, qreal *x) const;
     void drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const;

@@ -1,6 +1,7 @@
 #include "views/NoteTextView.h"
 
 #include "model/Checkbox.h"
+#include "views/NoteDocumentLayout.h"
 #include "views/NoteLayoutManager.h"
 #include "views/UI.h"
 
@@ -20,6 +21,8 @@ NoteTextView::NoteTextView(QWidget *parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setUndoRedoEnabled(true);
     viewport()->setMouseTracking(true);
+    // Before the highlighter, which formats every line for the layout that is in place.
+    document()->setDocumentLayout(new NoteDocumentLayout(document()));
     m_layout = new NoteLayoutManager(document(), this);
 }
 

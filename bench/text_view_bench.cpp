@@ -1,0 +1,242 @@
+#include "model/Checkbox.h"
+#include "model/Markdown.h"
+#include "model/TextLines.h"
+#include "support/LargeNote.h"
+#include "views/NoteLayoutManager.h"
+#include "views/NoteTextView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <benchmark/benchmark.h>
+
+using namespace varnel;
+using varnel::bench::LargeNote;
+
+// Typing into a shown note editor holding the 1 MiB note, the way a card in the sheet holds
+// it: as wide as a card, as tall as its text (the sheet scrolls, the editor never does).
+// Each keystroke goes through the editor's key handling, then asks for the document's size
+// as the card does to follow its height. The edit is taken back outside the timing.
+namespace {
+
+const QString &note()
+{
+    static const QString text = LargeNote::text();
+    return text;
+}
+
+bool insideFence(const QList<TextRange> &fences, qsizetype location)
+{
+    return std::any_of(fences.begin(), fences.end(),
+                       [&](const TextRange &fence) { return fence.contains(location); });
+}
+
+// The middle of a prose line halfway through the note.
+qsizetype paragraphPosition()
+{
+    const QString &text = note();
+    const auto fences = Markdown::fencedCodeRanges(text);
+    qsizetype line = TextLines::lineRange(text, {text.size() / 2, 0}).end();
+    for (;;) {
+        const TextRange range = TextLines::lineRange(text, {line, 0});
+        if (range.length > 80 && text[line].isUpper() && !insideFence(fences, line))
+            return line + range.length / 2;
+        line = range.end();
+    }
+}
+
+// The second line of the middle fenced block.
+qsizetype fencePosition()
+{
+    const QString &text = note();
+    const TextRange block = Markdown::fencedCodeRanges(text).at(LargeNote::fencedBlocks / 2);
+    return TextLines::lineRange(text, {block.location, 0}).end() + 10;
+}
+
+// The end of the middle task line.
+qsizetype taskEndPosition()
+{
+    return Checkbox::markers(note()).at(LargeNote::taskLines / 2).rest.end();
+}
+
+constexpr int cardWidth = 340;
+
+class Sheet {
+public:
+    Sheet()
+    {
+        m_scroll.setWidgetResizable(false);
+        m_scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view = new NoteTextView;
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->resize(cardWidth, 400);
+        m_scroll.setWidget(m_view);
+        m_scroll.resize(cardWidth + 20, 700);
+        m_scroll.show();
+        QApplication::processEvents();
+    }
+
+    NoteTextView *view() const { return m_view; }
+
+    // Sets the text as a card showing a note does: what the sheet then needs is the height
+    // and the first frame.
+    qreal show(const QString &text)
+    {
+        m_view->setPlainText(text);
+        m_view->layoutManager()->refreshMarkers();
+        const qreal h = height();
+        (void)m_scroll.grab();
+        return h;
+    }
+
+    // Sets the text and lays all of it out (the page count needs the whole layout).
+    qreal load(const QString &text)
+    {
+        m_view->setPlainText(text);
+        m_view->layoutManager()->refreshMarkers();
+        (void)m_view->document()->pageCount();
+        return height();
+    }
+
+    qreal height() const { return m_view->document()->documentLayout()->documentSize().height(); }
+
+    // The card follows its text's height.
+    void followHeight() { m_view->resize(cardWidth, int(std::ceil(height()))); }
+
+    void placeCaret(qsizetype position)
+    {
+        QTextCursor cursor = m_view->textCursor();
+        cursor.setPosition(int(position));
+        m_view->setTextCursor(cursor);
+        m_scroll.ensureWidgetVisible(m_view, 0, 0);
+        m_scroll.ensureVisible(0, int(m_view->cursorRect().center().y()));
+        QApplication::processEvents();
+    }
+
+    void type(int key, const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(m_view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(m_view, &release);
+    }
+
+private:
+    QScrollArea m_scroll;
+    NoteTextView *m_view;
+};
+
+Sheet &sheet()
+{
+    static Sheet *shared = [] {
+        auto *s = new Sheet;
+        s->load(note());
+        s->followHeight();
+        return s;
+    }();
+    return *shared;
+}
+
+void keystroke(benchmark::State &state, qsizetype position, int key, const QString &typed)
+{
+    Sheet &s = sheet();
+    s.placeCaret(position);
+    const int blocks = s.view()->document()->blockCount();
+    qreal height = 0;
+    for (auto _ : state) {
+        s.type(key, typed);
+        height = s.height();
+        benchmark::DoNotOptimize(height);
+        state.PauseTiming();
+        QApplication::processEvents();
+        s.type(Qt::Key_Backspace, QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (s.view()->document()->blockCount() != blocks || s.view()->noteText() != note())
+        state.SkipWithError("the edit was not taken back");
+    state.counters["height"] = height;
+    state.counters["blocks"] = blocks;
+}
+
+void BM_LetterInParagraph(benchmark::State &state)
+{
+    keystroke(state, paragraphPosition(), Qt::Key_E, u"e"_qs);
+}
+
+void BM_LetterInFence(benchmark::State &state)
+{
+    keystroke(state, fencePosition(), Qt::Key_E, u"e"_qs);
+}
+
+void BM_NewlineAfterTask(benchmark::State &state)
+{
+    keystroke(state, taskEndPosition(), Qt::Key_Return, u"\r"_qs);
+}
+
+// Setting the whole text, as a card does when it shows the note: until the height is known and
+// the first frame painted, or until all of it is laid out.
+void firstLayout(benchmark::State &state, bool whole)
+{
+    Sheet s;
+    qreal height = 0;
+    for (auto _ : state) {
+        height = whole ? s.load(note()) : s.show(note());
+        benchmark::DoNotOptimize(height);
+        state.PauseTiming();
+        s.view()->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["height"] = height;
+}
+
+void BM_FirstFrame(benchmark::State &state)
+{
+    firstLayout(state, false);
+}
+
+void BM_FirstLayout(benchmark::State &state)
+{
+    firstLayout(state, true);
+}
+
+// The whole note styled and measured again, as when nothing is known about what changed:
+// what a keystroke would cost without the incremental path.
+void BM_RestyleWhole(benchmark::State &state)
+{
+    Sheet &s = sheet();
+    QTextDocument *doc = s.view()->document();
+    for (auto _ : state) {
+        s.view()->layoutManager()->rehighlight();
+        doc->markContentsDirty(0, doc->characterCount());
+        (void)doc->pageCount();
+        benchmark::DoNotOptimize(s.height());
+    }
+}
+
+BENCHMARK(BM_LetterInParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LetterInFence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewlineAfterTask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestyleWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
