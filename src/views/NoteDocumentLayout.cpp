@@ -255,8 +255,13 @@ void NoteDocumentLayout::reset()
 void NoteDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
-    if (doc->pageSize().isNull())
+    if (doc->pageSize().isNull()) {
+        // Nothing is laid out without a page; the next page lays out everything.
+        m_entries.clear();
+        m_estimated = 0;
+        m_slices.stop();
         return;
+    }
     const int count = doc->blockCount();
     const int oldCount = int(m_entries.size());
     const QTextBlock first = doc->findBlock(std::clamp(from, 0, doc->characterCount() - 1));
