@@ -26,6 +26,8 @@ const PlatformText::Row table[] = {
     {"card.hide.tooltip",
      "Take this note out of the scroll — the file is kept and it can be brought back from the status bar",
      "Take this note out of the scroll — the file is kept and it can be brought back from the tray icon"},
+    {"tooltip.newNote",         "New note (⌘N)",   "New note (Ctrl+N)"},
+    {"tooltip.settings",        "Settings (⌘,)",   "Settings (Ctrl+,)"},
     {"updates.source",
      "",
      "Varnel is updated by your package manager, together with the rest of your system."},

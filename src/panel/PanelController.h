@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QPropertyAnimation;
@@ -33,6 +34,7 @@ namespace varnel {
 
 class AttachmentQueue;
 class FadingClipView;
+class ElidingLabel;
 class FlippedView;
 class NoteCard;
 class NoteStore;
@@ -147,9 +149,22 @@ public:
     AttachmentQueue &attachmentQueue() const { return *m_attachmentQueue; }
 
     // The chrome (PanelControllerChrome.cpp).
+    static constexpr double minimumPanelSize = 120;
+    static constexpr double maximumPanelSize = 2000;
+    // The grip reports while dragging (persist false) and once on release (persist true);
+    // only the release writes config.json.
     void resizePanel(double width, bool persist);
     void refreshStatusBar();
     QString footerText() const;
+    // The status line: the match count while a query (already trimmed) is present, else the
+    // index warning, else the number of notes.
+    static QString statusLine(const QString &query, qsizetype hits, qsizetype notesWithHits,
+                              bool indexWriteFailed, qsizetype noteCount);
+    // "WxH@X" of the resize grip in the panel's root view.
+    QString gripFrameDescription() const;
+    // Frames of the search field, the sheet's scroll area, viewport, document, stack and
+    // first card, for the state report.
+    QString layoutDebugDescription() const;
     // Opens the Settings window; installed by the application shell.
     std::function<void()> onShowSettings;
 
@@ -250,6 +265,14 @@ private:
     void applyRootInsets();
     void placeGrip();
     void openSettings();
+    void applyCardFonts();
+    void refuseStructuralChange(bool changedNotesDirectory);
+    // The search's side of the status line and the layout report; nothing until the panel
+    // has a search field (PanelControllerStubs.cpp).
+    QWidget *searchFieldView() const;
+    QString searchQuery() const;
+    // The number of search hits and of the different notes they are in.
+    std::pair<qsizetype, qsizetype> searchHitCounts() const;
 
     Platform m_platform;
     Clock m_now;
@@ -290,10 +313,12 @@ private:
     bool m_sheetScrollingWired = false;
 
     // The chrome, built once by buildContentView. The sheet is a vertical layout of cards
-    // on a FlippedView, the document of the notes scroll area.
+    // on a FlippedView, the document of the notes scroll area. The layout ends in a stretch
+    // that keeps the cards at the top, so cards go before it: insertWidget(i) with
+    // i < count() - 1, never addWidget.
     QPointer<PointerButton> m_newNoteButton;
     QPointer<PointerButton> m_settingsButton;
-    QPointer<QLabel> m_statusLabel;
+    QPointer<ElidingLabel> m_statusLabel;
     QPointer<PointerPopUpButton> m_hiddenButton;
     QPointer<PointerButton> m_pinButton;
     QPointer<ResizeGrip> m_grip;
@@ -304,6 +329,12 @@ private:
     QPointer<QWidget> m_topRow;
     QPointer<QWidget> m_statusRow;
     QPointer<QWidget> m_column;
+    // Where the search field goes in the top row.
+    QPointer<QWidget> m_searchSlot;
+    // The column and the grip lie over the slab in the root's grid, each in a lane whose
+    // margins and alignment put it on the inner side.
+    QPointer<QHBoxLayout> m_columnLane;
+    QPointer<QVBoxLayout> m_gripLane;
 };
 
 } // namespace varnel

@@ -6,13 +6,6 @@
 
 namespace varnel {
 
-void PanelController::refreshChipColors() {}
-
-// The status bar belongs to the chrome; until it is built there is nothing to refresh.
-void PanelController::refreshStatusBar() {}
-
-void PanelController::refreshPinButton() {}
-
 bool PanelController::isPreviewShowing() const
 {
     return false;
@@ -34,15 +27,25 @@ bool PanelController::isPaletteOpen() const
 
 void PanelController::closePalette() {}
 
-std::optional<double> PanelController::sheetNaturalHeight() const
-{
-    return std::nullopt;
-}
-
 void PanelController::armHotEdgeMonitor() {}
 
 void PanelController::removeHotEdgeMonitor() {}
 
 void PanelController::forgetHotEdgeLayout() {}
+
+QWidget *PanelController::searchFieldView() const
+{
+    return nullptr;
+}
+
+QString PanelController::searchQuery() const
+{
+    return {};
+}
+
+std::pair<qsizetype, qsizetype> PanelController::searchHitCounts() const
+{
+    return {0, 0};
+}
 
 } // namespace varnel

@@ -265,6 +265,10 @@ void PanelController::windowDidResignKey()
 {
     if (!m_isShown || isPaletteOpen() || settings().pinned || m_isDropTargeted)
         return;
+    // An alert on the panel is part of it: the user has to read it on the panel.
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active->parentWidget() && active->parentWidget()->window() == m_panel)
+        return;
     m_lastResignKeyHide = m_now();
     hide();
 }
@@ -466,26 +470,6 @@ void PanelController::screensChanged()
         return;
     m_lastUsedScreenID = screen->displayID;
     placeAtOnce(shownFrame(*screen));
-}
-
-void PanelController::applySettings(bool, bool)
-{
-    m_panel->setLevel(settings().windowLevel());
-    m_panel->setWindowOpacity(1.0);
-    if (m_panelBacking) {
-        m_panelBacking->setSlabAlpha(Access::opacity(settings().opacity));
-        m_panelBacking->setEdge(settings().edge);
-    }
-    refreshPinButton();
-
-    removeHotEdgeMonitor();
-    if (settings().hotEdgeEnabled)
-        armHotEdgeMonitor();
-
-    if (m_isShown) {
-        if (const std::optional<ScreenInfo> screen = targetScreen())
-            placeAtOnce(shownFrame(*screen));
-    }
 }
 
 void PanelController::terminate()

@@ -1,0 +1,59 @@
+#include "views/ElidingLabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+
+namespace varnel {
+
+ElidingLabel::ElidingLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidingLabel::setFullText(const QString &text)
+{
+    if (text == m_fullText)
+        return;
+    m_fullText = text;
+    updateGeometry();
+    elide();
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+QSize ElidingLabel::sizeHint() const
+{
+    // Measured on the whole text, whatever is shown now, so the row does not shrink the
+    // label because it was cut once.
+    const QFontMetrics metrics(font());
+    const QMargins margins = contentsMargins();
+    return QSize(metrics.horizontalAdvance(m_fullText) + margins.left() + margins.right(),
+                 metrics.height() + margins.top() + margins.bottom());
+}
+
+void ElidingLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidingLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        elide();
+}
+
+void ElidingLabel::elide()
+{
+    const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideRight, contentsRect().width());
+    if (shown != text())
+        setText(shown);
+}
+
+} // namespace varnel
