@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace varnel {
@@ -89,7 +90,25 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
         observe(QStringLiteral("VarnelDeleteNote"), onNote(&PanelController::deleteNote));
         observe(QStringLiteral("VarnelToggleCollapsed"), onNote(&PanelController::toggleCollapsed));
         observe(QStringLiteral("VarnelClickNoteText"), onNote(&PanelController::clickNoteText));
+        observe(QStringLiteral("VarnelResizeTo"), [this](const std::optional<QString> &argument) {
+            if (!m_delegate || !m_delegate->controller() || !argument)
+                return;
+            if (const std::optional<double> width = panelWidth(*argument))
+                m_delegate->controller()->resizePanel(*width, true);
+        });
     }
+}
+
+std::optional<double> Automation::panelWidth(const QString &argument)
+{
+    // The whole text must be the number: no spaces around it, no unit after it.
+    if (argument.isEmpty() || argument.front().isSpace() || argument.back().isSpace())
+        return std::nullopt;
+    bool ok = false;
+    const double width = argument.toDouble(&ok);
+    if (!ok || !std::isfinite(width))
+        return std::nullopt;
+    return width;
 }
 
 bool Automation::enabledByEnvironment()
@@ -162,6 +181,9 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("panelShown"), StateReport::boolText(controller->isShown()));
         const bool key = controller->panel() && controller->panel()->isKey();
         pairs.emplace_back(QStringLiteral("panelKey"), StateReport::boolText(key));
+        pairs.emplace_back(QStringLiteral("footerText"), controller->footerText());
+        pairs.emplace_back(QStringLiteral("gripFrame"), controller->gripFrameDescription());
+        pairs.emplace_back(QStringLiteral("layoutDebug"), controller->layoutDebugDescription());
     }
     return pairs;
 }

@@ -34,6 +34,9 @@ public:
     // Runs a command as if it had arrived on the bus; unobserved names do nothing.
     void handle(const AutomationMessage &message);
 
+    // The width VarnelResizeTo asks for: the argument when all of it is one finite number.
+    static std::optional<double> panelWidth(const QString &argument);
+
     // The state report's pairs and writing it into the default notes folder.
     StateReport::Pairs statePairs() const;
     void writeStateReport() const;

@@ -84,8 +84,11 @@ PanelController::~PanelController()
 
 void PanelController::buildContentView()
 {
+    // The panel may be made narrower than its rows want (down to 120 points): the window,
+    // the root and the column give way, and what does not fit is cut off at the outer side.
     auto *windowLayout = new QVBoxLayout(m_panel);
     windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
     auto *root = new PanelRootView(m_panel);
     windowLayout->addWidget(root);
     QPointer<PanelController> self(this);
@@ -107,6 +110,7 @@ void PanelController::buildContentView()
     m_panelBacking = slab;
 
     auto *grid = new QGridLayout(root);
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->addWidget(slab, 0, 0);
@@ -162,12 +166,13 @@ void PanelController::buildContentView()
     notesScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *sheetView = new FlippedView;
     sheetView->setObjectName(QStringLiteral("sheetView"));
-    sheetView->setAutoFillBackground(false);
     auto *notesStack = new QVBoxLayout(sheetView);
     notesStack->setContentsMargins(0, 0, 0, 0);
     notesStack->setSpacing(0);
     notesStack->addStretch(1);
     notesScroll->setWidget(sheetView);
+    // The scroll area fills its document; the slab is the sheet's only background.
+    sheetView->setAutoFillBackground(false);
     m_notesScroll = notesScroll;
     m_sheetView = sheetView;
     m_notesStack = notesStack;
@@ -206,8 +211,8 @@ void PanelController::buildContentView()
     auto *statusLabel = new ElidingLabel(statusRow);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setFont(smallFont);
-    // It gives way first when the row is short of width.
-    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // It gives way first when the row is short of width: the only item that may shrink.
+    statusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_statusLabel = statusLabel;
 
     auto *spacer = new QWidget(statusRow);
@@ -240,6 +245,7 @@ void PanelController::buildContentView()
     auto *column = new QWidget(root);
     column->setObjectName(QStringLiteral("column"));
     auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setSizeConstraint(QLayout::SetNoConstraint);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     columnLayout->addWidget(topRow);

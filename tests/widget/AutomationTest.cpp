@@ -198,3 +198,45 @@ TEST_F(AutomationTest, DeletingCollapsingAndClickingNeedAutomation)
         EXPECT_EQ(app.controller()->cards().size(), enabled ? 0 : 1);
     }
 }
+
+TEST(AutomationResize, OnlyAWholeNumberIsAWidth)
+{
+    struct Case {
+        const char *argument;
+        std::optional<double> width;
+    };
+    const Case cases[] = {
+        {"500", 500},           {"400.6", 400.6},        {"-3", -3},
+        {" 500", std::nullopt}, {"500 ", std::nullopt},  {"500px", std::nullopt},
+        {"", std::nullopt},     {"abc", std::nullopt},   {"nan", std::nullopt},
+        {"inf", std::nullopt},  {"1,000", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Automation::panelWidth(QString::fromUtf8(c.argument)), c.width) << c.argument;
+}
+
+TEST_F(AutomationTest, ResizeToResizesAndStoresTheWidthAndTheReportShowsTheChrome)
+{
+    AppDelegate &app = launch("1");
+    fake.automation.deliver(QStringLiteral("VarnelShow"));
+    fake.automation.deliver(QStringLiteral("VarnelResizeTo"), QStringLiteral("500 "));
+    EXPECT_EQ(settings().panelSize, 400);
+    fake.automation.deliver(QStringLiteral("VarnelResizeTo"), QStringLiteral("500"));
+    EXPECT_EQ(app.controller()->panel()->width(), 500);
+    EXPECT_EQ(Settings::load().settings.panelSize, 500);
+
+    fake.automation.deliver(QStringLiteral("VarnelReportState"));
+    const QStringList lines = report().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("panelSize=500")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("gripFrame=16x56@0"))) << report().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("footerText=%1").arg(app.controller()->footerText())));
+    const QString layout = lines.filter(QStringLiteral("layoutDebug=")).value(0);
+    EXPECT_TRUE(layout.startsWith(QStringLiteral("layoutDebug=bar[nil] scroll["))) << layout.toStdString();
+}
+
+TEST_F(AutomationTest, WithoutAutomationResizeToDoesNothing)
+{
+    launch(nullptr);
+    fake.automation.deliver(QStringLiteral("VarnelResizeTo"), QStringLiteral("500"));
+    EXPECT_EQ(settings().panelSize, 400);
+}

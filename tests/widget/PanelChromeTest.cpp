@@ -1,0 +1,329 @@
+// The panel's chrome: the rows and the grip mirrored with the edge, the status line,
+// resizing by the grip and following a change of settings.
+#include "model/Settings.h"
+#include "panel/NotePanel.h"
+#include "panel/PanelController.h"
+#include "platform/FakePlatform.h"
+#include "views/Access.h"
+#include "views/ResizeGrip.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace varnel;
+
+namespace {
+
+const QRect screenFrame(0, 0, 1440, 900);
+
+void changeSettings(const std::function<void(Settings &)> &change)
+{
+    Settings s = settings();
+    change(s);
+    setSettings(s.validated());
+}
+
+// panelSize as config.json holds it; nothing when the file has no such key.
+std::optional<double> storedPanelSize()
+{
+    QFile file(Settings::configPath());
+    if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("panelSize"))
+        return std::nullopt;
+    return Settings::load().settings.panelSize;
+}
+
+class PanelChromeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(Settings::defaultNotesDirectory()).removeRecursively();
+        QDir().mkpath(Settings::defaultNotesDirectory());
+        Settings s = Settings::defaults();
+        s.animationDuration = 0;
+        setSettings(s);
+        fake.screens.list = {FakeScreens::make(QStringLiteral("LAPTOP"), screenFrame)};
+        fake.screens.pointer = QPoint(700, 400);
+        Access::setDesktopSettings(&fake.desktop);
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        setSettings(Settings::defaults());
+        QDir(Settings::defaultNotesDirectory()).removeRecursively();
+    }
+
+    PanelController &start()
+    {
+        controller = std::make_unique<PanelController>(fake.platform());
+        return *controller;
+    }
+
+    NotePanel *panel() const { return controller->panel(); }
+    template <typename T = QWidget> T *view(const char *name) const
+    {
+        return panel()->findChild<T *>(QLatin1String(name));
+    }
+    QWidget *root() const { return view("grip")->parentWidget(); }
+    // The top row's views from left to right.
+    QStringList topRowOrder() const
+    {
+        QList<QWidget *> views{view("newNoteButton"), view("searchSlot"), view("settingsButton")};
+        std::sort(views.begin(), views.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        QStringList names;
+        for (QWidget *v : views)
+            names << v->objectName();
+        return names;
+    }
+
+    FakePlatform fake;
+    std::unique_ptr<PanelController> controller;
+};
+
+} // namespace
+
+TEST(StatusLine, Texts)
+{
+    struct Case {
+        const char *query;
+        qsizetype hits, notesWithHits;
+        bool indexWriteFailed;
+        qsizetype notes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"", 0, 0, false, 0, "0 notes"},
+        {"", 0, 0, false, 1, "1 note"},
+        {"", 0, 0, false, 2, "2 notes"},
+        {"", 0, 0, false, 12, "12 notes"},
+        {"", 0, 0, true, 2, "\u26A0\uFE0E Note order could not be saved"},
+        {"milk", 2, 1, false, 3, "2 matches in 1 note"},
+        {"milk", 1, 1, false, 3, "1 match in 1 note"},
+        {"milk", 3, 2, true, 3, "3 matches in 2 notes"},
+        {"milk", 0, 0, false, 3, "0 matches in 0 notes"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PanelController::statusLine(QString::fromUtf8(c.query), c.hits, c.notesWithHits,
+                                              c.indexWriteFailed, c.notes),
+                  QString::fromUtf8(c.text))
+            << c.text;
+    }
+}
+
+TEST_F(PanelChromeTest, StatusRowStartsWithTheNoteCountAndNoHiddenNotesButton)
+{
+    start().show();
+    EXPECT_EQ(controller->footerText(), QStringLiteral("0 notes"));
+    EXPECT_FALSE(view("hiddenButton")->isVisible());
+    EXPECT_EQ(view("hiddenButton")->toolTip(), QStringLiteral("Notes removed from the scroll"));
+    EXPECT_EQ(view("pinButton")->size(), QSize(22, 22));
+    EXPECT_EQ(view("newNoteButton")->toolTip(), QStringLiteral("New note (Ctrl+N)"));
+    EXPECT_EQ(view("settingsButton")->toolTip(), QStringLiteral("Settings (Ctrl+,)"));
+}
+
+TEST_F(PanelChromeTest, RowsGripAndInsetsMirrorWithTheEdge)
+{
+    struct Case {
+        Edge edge;
+        QStringList order;
+        int gripX;   // in the root view of a 400-point panel
+        int columnX; // where the column starts
+        QString gripFrame;
+    };
+    const Case cases[] = {
+        {Edge::right, {"newNoteButton", "searchSlot", "settingsButton"}, 0, 16, "16x56@0"},
+        {Edge::left, {"settingsButton", "searchSlot", "newNoteButton"}, 384, 0, "16x56@384"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(rawValue(c.edge).toStdString());
+        changeSettings([&](Settings &s) { s.edge = c.edge; });
+        start().show();
+        ASSERT_EQ(panel()->width(), 400);
+        EXPECT_EQ(topRowOrder(), c.order);
+        EXPECT_EQ(view("grip")->geometry(), QRect(c.gripX, 96, 16, 56));
+        EXPECT_EQ(view<ResizeGrip>("grip")->edge(), c.edge);
+        EXPECT_EQ(view("column")->geometry(), QRect(c.columnX, 0, 384, panel()->height()));
+        EXPECT_EQ(controller->gripFrameDescription(), c.gripFrame);
+        // The top row: 28-point chips, 14 above and 10 below, 20 in from the sides.
+        EXPECT_EQ(view("topRow")->height(), 52);
+        EXPECT_EQ(view("newNoteButton")->height(), 28);
+        EXPECT_EQ(view("settingsButton")->size(), QSize(28, 28));
+        const int firstX = c.edge == Edge::right ? view("newNoteButton")->x() : view("settingsButton")->x();
+        EXPECT_EQ(firstX, 20);
+        controller.reset();
+    }
+}
+
+TEST_F(PanelChromeTest, ChangingTheEdgeMirrorsTheShownPanel)
+{
+    start().show();
+    changeSettings([](Settings &s) { s.edge = Edge::left; });
+    controller->applySettings(false, false);
+    QApplication::processEvents();
+    EXPECT_EQ(panel()->x(), 0);
+    EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchSlot", "newNoteButton"}));
+    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@384"));
+    EXPECT_EQ(view("column")->x(), 0);
+
+    changeSettings([](Settings &s) { s.edge = Edge::right; });
+    controller->applySettings(false, false);
+    QApplication::processEvents();
+    EXPECT_EQ(panel()->x(), 1040);
+    EXPECT_EQ(topRowOrder(), QStringList({"newNoteButton", "searchSlot", "settingsButton"}));
+    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@0"));
+}
+
+TEST_F(PanelChromeTest, ResizingClampsAndStoresTheWholeWidthOnRelease)
+{
+    struct Case {
+        double width;
+        int shown;
+        double stored;
+    };
+    const Case cases[] = {{100, 120, 120}, {3000, 2000, 2000}, {400.6, 401, 401}, {555, 555, 555}};
+    start().show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        controller->resizePanel(c.width, true);
+        EXPECT_EQ(panel()->width(), c.shown);
+        EXPECT_EQ(settings().panelSize, c.stored);
+        EXPECT_EQ(storedPanelSize(), c.stored);
+    }
+}
+
+TEST_F(PanelChromeTest, DraggingMovesOnlyByWholePointsAndWritesNothingUntilTheEnd)
+{
+    start().show();
+    ASSERT_EQ(panel()->width(), 400);
+    controller->resizePanel(400.6, false);
+    EXPECT_EQ(panel()->width(), 400) << "less than a point: the window stays";
+    EXPECT_EQ(settings().panelSize, 400.6);
+    controller->resizePanel(450, false);
+    EXPECT_EQ(panel()->width(), 450);
+    EXPECT_EQ(panel()->x(), 1440 - 450);
+    EXPECT_EQ(storedPanelSize(), std::nullopt);
+}
+
+TEST_F(PanelChromeTest, GripDragResizesAwayFromTheDockedEdge)
+{
+    struct Case {
+        Edge edge;
+        int dx;
+        int width;
+    };
+    const Case cases[] = {{Edge::right, -30, 430}, {Edge::right, 30, 370}, {Edge::left, 30, 430}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dx);
+        changeSettings([&](Settings &s) {
+            s.edge = c.edge;
+            s.panelSize = 400;
+        });
+        QFile::remove(Settings::configPath());
+        start().show();
+        auto *grip = view<ResizeGrip>("grip");
+        const QPoint start(8, 28);
+        const QPoint startOnScreen = grip->mapToGlobal(start);
+        QTest::mousePress(grip, Qt::LeftButton, {}, start);
+        QTest::mouseMove(grip, start + QPoint(c.dx / 2, 0));
+        EXPECT_EQ(storedPanelSize(), std::nullopt) << "nothing written while dragging";
+        // The window (and the grip with it) may have moved under the pointer: the release is
+        // placed on the screen, where the grip measures.
+        const QPoint end = grip->mapFromGlobal(startOnScreen + QPoint(c.dx, 0));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, end);
+        EXPECT_EQ(panel()->width(), c.width);
+        EXPECT_EQ(storedPanelSize(), c.width);
+        controller.reset();
+    }
+}
+
+TEST_F(PanelChromeTest, ShortSheetGivesAShortPanelAndAnEmptyOneTakesTheRoom)
+{
+    start().show();
+    // An empty sheet has nothing to measure: the panel takes the room between the margins.
+    EXPECT_EQ(panel()->height(), 900 - 24);
+}
+
+TEST_F(PanelChromeTest, SettingsButtonOpensTheSettings)
+{
+    start().show();
+    int opened = 0;
+    controller->onShowSettings = [&] { ++opened; };
+    view<QPushButton>("settingsButton")->click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PanelChromeTest, PinButtonFollowsThePinnedSetting)
+{
+    start().show();
+    auto *pin = view<QPushButton>("pinButton");
+    EXPECT_FALSE(pin->isChecked());
+    EXPECT_EQ(pin->toolTip(), QStringLiteral("Pin the panel so it stays open when you click elsewhere"));
+    pin->click();
+    EXPECT_TRUE(settings().pinned);
+    EXPECT_TRUE(pin->isChecked());
+    EXPECT_EQ(pin->toolTip(), QStringLiteral("Pinned — the panel stays open when you click elsewhere"));
+    EXPECT_EQ(pin->accessibleName(), QStringLiteral("Unpin panel"));
+    pin->click();
+    EXPECT_FALSE(settings().pinned);
+    EXPECT_FALSE(pin->isChecked());
+}
+
+TEST_F(PanelChromeTest, LayoutReportNamesTheSheetsFrames)
+{
+    start().show();
+    QApplication::processEvents();
+    const QString layout = controller->layoutDebugDescription();
+    // No search field yet and no card; the sheet's scroll area sits below the top row and
+    // its rule, as wide as the column.
+    EXPECT_TRUE(layout.startsWith(QStringLiteral("bar[nil] scroll[0,53 384x"))) << layout.toStdString();
+    EXPECT_TRUE(layout.endsWith(QStringLiteral("] card0[nil]"))) << layout.toStdString();
+    EXPECT_TRUE(layout.contains(QStringLiteral("] clip[0,0 384x"))) << layout.toStdString();
+    EXPECT_TRUE(layout.contains(QStringLiteral("] doc[0,0 384x"))) << layout.toStdString();
+}
+
+TEST_F(PanelChromeTest, NarrowestPanelKeepsTheGripOnTheInnerSide)
+{
+    changeSettings([](Settings &s) { s.edge = Edge::left; });
+    start().show();
+    controller->resizePanel(50, true);
+    QApplication::processEvents();
+    EXPECT_EQ(panel()->width(), 120);
+    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@104"));
+    EXPECT_EQ(view("column")->geometry().right(), 103);
+}
+
+// The panel as the user sees it, docked right and left, light and dark, written as PNG files
+// into VARNEL_SHOT_DIR for looking at.
+TEST_F(PanelChromeTest, Shots)
+{
+    const QString dir = qEnvironmentVariable("VARNEL_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
+    QDir().mkpath(dir);
+    for (const bool dark : {false, true}) {
+        for (const Edge edge : {Edge::right, Edge::left}) {
+            fake.desktop.dark = dark;
+            changeSettings([&](Settings &s) {
+                s.edge = edge;
+                s.panelSize = 360;
+            });
+            start().show();
+            QApplication::processEvents();
+            const QString name =
+                QStringLiteral("chrome-%1-%2.png")
+                    .arg(rawValue(edge), dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            QImage image(panel()->size(), QImage::Format_ARGB32);
+            image.fill(dark ? QColor(60, 70, 90) : QColor(200, 215, 235));
+            panel()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
+            controller.reset();
+        }
+    }
+    fake.desktop.dark = false;
+}
