@@ -1,0 +1,136 @@
+#include "model/Checkbox.h"
+#include "model/Markdown.h"
+#include "model/TextLines.h"
+#include "support/LargeNote.h"
+#include "views/NoteCard.h"
+#include "views/NoteLayoutManager.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+using namespace varnel;
+using varnel::bench::LargeNote;
+
+// One keystroke into a shown note card holding a 1 MiB note, through everything typing
+// sets off: the insertion by the text cursor, the task and image lines kept current, the
+// restyle of the edited scope, the overlay, the height measured again. Against it: the
+// whole note restyled. Each keystroke is taken back (untimed) so that every iteration
+// types into the same note.
+namespace {
+
+NoteCard &card()
+{
+    static NoteCard *card = [] {
+        QFont font = QApplication::font();
+        font.setPointSizeF(13);
+        auto *sheet = new QWidget;
+        auto *made = new NoteCard(QStringLiteral("large"), ListStyle::rail, font, 10, sheet);
+        made->resize(440, made->height());
+        made->setText(LargeNote::text(), true);
+        made->materialize();
+        sheet->resize(440, 800);
+        sheet->show();
+        QApplication::processEvents();
+        return made;
+    }();
+    return *card;
+}
+
+bool insideFence(const QList<TextRange> &fences, qsizetype location)
+{
+    return std::any_of(fences.begin(), fences.end(), [location](TextRange f) { return f.contains(location); });
+}
+
+// The middle of a prose line halfway through the note.
+qsizetype inParagraph(const QString &text)
+{
+    const auto fences = Markdown::fencedCodeRanges(text);
+    qsizetype line = TextLines::lineRange(text, {text.size() / 2, 0}).end();
+    for (;;) {
+        const TextRange range = TextLines::lineRange(text, {line, 0});
+        if (range.length > 80 && text[line].isUpper() && !insideFence(fences, line))
+            return line + range.length / 2;
+        line = range.end();
+    }
+}
+
+// The second line of the middle fenced block.
+qsizetype inFence(const QString &text)
+{
+    const TextRange block = Markdown::fencedCodeRanges(text).at(LargeNote::fencedBlocks / 2);
+    return TextLines::lineRange(text, {block.location, 0}).end() + 10;
+}
+
+// The end of the middle task line.
+qsizetype afterTask(const QString &text)
+{
+    return Checkbox::markers(text).at(LargeNote::taskLines / 2).rest.end();
+}
+
+void keystroke(benchmark::State &state, qsizetype (*where)(const QString &), const QString &typed)
+{
+    NoteCard &note = card();
+    NoteTextView *view = note.textView();
+    const qsizetype at = where(note.text());
+    int edits = 0;
+    note.onEdit = [&edits](NoteCard *) { ++edits; };
+    for (auto _ : state) {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(at));
+        view->setTextCursor(cursor);
+        view->insertPlainText(typed);
+
+        state.PauseTiming();
+        cursor = view->textCursor();
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + typed.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        if (view->document()->availableUndoSteps() > 200)
+            view->document()->clearUndoRedoStacks();
+        state.ResumeTiming();
+    }
+    note.onEdit = nullptr;
+    state.counters["edits"] = edits;
+    state.counters["bytes"] = double(note.text().toUtf8().size());
+}
+
+void BM_Card_LetterInParagraph(benchmark::State &state)
+{
+    keystroke(state, inParagraph, QStringLiteral("e"));
+}
+
+void BM_Card_LetterInFence(benchmark::State &state)
+{
+    keystroke(state, inFence, QStringLiteral("e"));
+}
+
+void BM_Card_NewlineAfterTask(benchmark::State &state)
+{
+    keystroke(state, afterTask, QStringLiteral("\n"));
+}
+
+void BM_Card_WholeRestyle(benchmark::State &state)
+{
+    NoteCard &note = card();
+    for (auto _ : state)
+        note.refreshAccessibilityAppearance();
+}
+
+BENCHMARK(BM_Card_LetterInParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_LetterInFence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_NewlineAfterTask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_WholeRestyle)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
