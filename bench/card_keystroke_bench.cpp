@@ -40,7 +40,8 @@ NoteCard &card()
 
 bool insideFence(const QList<TextRange> &fences, qsizetype location)
 {
-    return std::any_of(fences.begin(), fences.end(), [location](TextRange f) { return f.contains(location); });
+    return std::any_of(fences.begin(), fences.end(),
+                       [location](TextRange f) { return f.contains(location); });
 }
 
 // The middle of a prose line halfway through the note.

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
@@ -224,6 +225,7 @@ void NoteCard::updateHeight()
         return;
     m_textHeightDirty = false;
     m_lastMeasuredWidth = width;
+    const QScopedValueRollback measuring(m_isMeasuring, true);
 
     QTextDocument *document = m_textView->document();
     // The text wraps at the card's column even while the editor is hidden and has not
@@ -570,7 +572,14 @@ void NoteCard::build()
     };
     connect(m_textView, &QTextEdit::textChanged, this, &NoteCard::textDidChange);
     connect(m_textView, &QTextEdit::cursorPositionChanged, this, &NoteCard::selectionDidChange);
-    connect(m_textView, &QTextEdit::selectionChanged, this, &NoteCard::selectionDidChange);
+    // A long text is laid out in slices after it is set; its height is known at the end.
+    connect(m_textView->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] {
+                if (m_isPopulating || m_isMeasuring)
+                    return;
+                m_textHeightDirty = true;
+                updateHeight();
+            });
 
     m_dragHandle = new DragHandle(this);
     m_dragHandle->setObjectName(QStringLiteral("dragHandle"));

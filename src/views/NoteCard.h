@@ -210,6 +210,7 @@ private:
     bool m_isHovered = false;
     bool m_isFlashing = false;
     bool m_isPopulating = false;
+    bool m_isMeasuring = false;
     bool m_showsRule = true;
     bool m_textHeightDirty = true;
     qreal m_lastMeasuredWidth = -1;

@@ -302,6 +302,16 @@ TEST(NoteCard, CardMeasuredWhileHiddenWrapsAtItsOwnColumn)
         makeCard(QStringList(6, QStringLiteral("short")).join(u'\n'), ListStyle::rail, 3)->textHeight());
 }
 
+TEST(NoteCard, LongNoteTakesItsHeightOnceLaidOut)
+{
+    auto card = makeCard(lines(6000));
+    QTextDocument *document = card->textView()->document();
+    for (int i = 0; i < 2000 && card->textHeight() != int(std::ceil(document->size().height())); ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(card->textHeight(), int(std::ceil(document->size().height())));
+    EXPECT_GT(card->textHeight(), makeCard(lines(5000))->textHeight());
+}
+
 TEST(NoteCard, ImageLinesAreAsTallAsTheirImage)
 {
     QTemporaryDir folder;
