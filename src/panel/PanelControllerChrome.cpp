@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -138,6 +139,21 @@ void PanelController::refreshChipColors()
                 "QPushButton::menu-indicator { image: none; width: 0px; }")
                 .arg(cssColor(secondary)));
     }
+    // A slim scroller without a track or arrows, in the chrome's secondary colour, in the
+    // spirit of an overlay scroller.
+    const QString scroller =
+        QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 1px; "
+            "border: none; } "
+            "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; } "
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; border: none; "
+            "background: none; } "
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(cssColor(UI::secondaryText().resolved()));
+    if (m_notesScroll)
+        m_notesScroll->verticalScrollBar()->setStyleSheet(scroller);
+    if (m_previewView)
+        m_previewView->verticalScrollBar()->setStyleSheet(scroller);
     if (m_previewView) {
         QPalette palette = m_previewView->palette();
         palette.setColor(QPalette::Text, UI::bodyText().resolved());

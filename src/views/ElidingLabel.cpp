@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 
 namespace varnel {
 
@@ -30,10 +32,13 @@ QSize ElidingLabel::sizeHint() const
 {
     // Measured on the whole text, whatever is shown now, so the row does not shrink the
     // label because it was cut once.
-    const QFontMetrics metrics(font());
+    // Rounded up with a pixel to spare: eliding measures in fractions, and a label exactly as
+    // wide as the rounded advance would cut its last letter.
+    const QFontMetricsF metrics(font());
     const QMargins margins = contentsMargins();
-    return QSize(metrics.horizontalAdvance(m_fullText) + margins.left() + margins.right(),
-                 metrics.height() + margins.top() + margins.bottom());
+    const int width = m_fullText.isEmpty() ? 0 : int(std::ceil(metrics.horizontalAdvance(m_fullText))) + 1;
+    return QSize(width + margins.left() + margins.right(),
+                 int(std::ceil(metrics.height())) + margins.top() + margins.bottom());
 }
 
 void ElidingLabel::resizeEvent(QResizeEvent *event)

@@ -1,10 +1,14 @@
 // The panel's chrome: the rows and the grip mirrored with the edge, the status line,
 // resizing by the grip and following a change of settings.
+#include "model/NoteIndex.h"
+#include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
 #include "views/Access.h"
+#include "views/NoteCard.h"
+#include "views/NoteTextView.h"
 #include "views/ResizeGrip.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -66,6 +71,37 @@ protected:
     }
 
     NotePanel *panel() const { return controller->panel(); }
+
+    static QString notesFolder() { return Settings::defaultNotesDirectory(); }
+    static QString notePath(const QString &id)
+    {
+        return QDir(notesFolder()).filePath(id + QStringLiteral(".md"));
+    }
+    static void writeNote(const QString &id, const QByteArray &text)
+    {
+        QFile file(notePath(id));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // Every later write of the note fails: a folder stands in the file's place.
+    static void breakNote(const QString &id)
+    {
+        QFile::remove(notePath(id));
+        QDir().mkpath(notePath(id));
+    }
+    static void type(NoteCard *card, const QString &text)
+    {
+        NoteTextView *editor = card->textView();
+        QTextCursor caret = editor->textCursor();
+        caret.movePosition(QTextCursor::End);
+        editor->setTextCursor(caret);
+        editor->insertPlainText(text);
+    }
+    QMessageBox *refusal() const
+    {
+        QCoreApplication::processEvents();
+        return panel()->findChild<QMessageBox *>(QStringLiteral("refusalAlert"));
+    }
     template <typename T = QWidget> T *view(const char *name) const
     {
         return panel()->findChild<T *>(QLatin1String(name));
@@ -306,6 +342,9 @@ TEST_F(PanelChromeTest, Shots)
     if (dir.isEmpty())
         GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
     QDir().mkpath(dir);
+    writeNote(QStringLiteral("note-20260301-090000"), "# Groceries\n\n- [ ] milk\n- [x] bread\n- [ ] eggs");
+    writeNote(QStringLiteral("note-20260302-090000"), "Call **Anna** about the `deploy` on Friday.");
+    writeNote(QStringLiteral("note-20260303-090000"), "## Ideas\n\nA panel that slides in from the edge.");
     for (const bool dark : {false, true}) {
         for (const Edge edge : {Edge::right, Edge::left}) {
             fake.desktop.dark = dark;
@@ -326,4 +365,159 @@ TEST_F(PanelChromeTest, Shots)
         }
     }
     fake.desktop.dark = false;
+}
+
+TEST_F(PanelChromeTest, StatusLineCountsTheNotesAndWarnsWhileTheIndexCannotBeWritten)
+{
+    start().show();
+    EXPECT_EQ(controller->footerText(), QStringLiteral("0 notes"));
+    controller->createNote(QStringLiteral("one"));
+    EXPECT_EQ(controller->footerText(), QStringLiteral("1 note"));
+
+    // notes.json cannot be replaced while a folder stands in its place.
+    const QString index = QDir(notesFolder()).filePath(QStringLiteral("notes.json"));
+    QFile::remove(index);
+    QDir().mkpath(index);
+    controller->createNote(QStringLiteral("two"));
+    EXPECT_EQ(controller->footerText(), QStringLiteral("\u26A0\uFE0E Note order could not be saved"));
+
+    QDir(index).removeRecursively();
+    controller->createNote(QStringLiteral("three"));
+    EXPECT_EQ(controller->footerText(), QStringLiteral("3 notes"));
+}
+
+TEST_F(PanelChromeTest, ChangingTheEdgeKeepsTheCards)
+{
+    writeNote(QStringLiteral("a"), "first");
+    writeNote(QStringLiteral("b"), "second");
+    start().show();
+    const QList<NoteCard *> before = controller->cards();
+    ASSERT_EQ(before.size(), 2);
+    changeSettings([](Settings &s) { s.edge = Edge::left; });
+    controller->applySettings(false, false);
+    QApplication::processEvents();
+    EXPECT_EQ(controller->cards(), before);
+    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@384"));
+    EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchSlot", "newNoteButton"}));
+}
+
+TEST_F(PanelChromeTest, FontAndRowsReachEveryCardWithoutARebuild)
+{
+    writeNote(QStringLiteral("a"), "first");
+    start().show();
+    NoteCard *card = controller->cards().value(0);
+    ASSERT_TRUE(card);
+    changeSettings([](Settings &s) {
+        s.fontSize = 17;
+        s.defaultNoteRows = 4;
+    });
+    controller->applySettings(false, false);
+    EXPECT_EQ(controller->cards().value(0), card);
+    EXPECT_EQ(card->baseFont().pointSizeF(), 17);
+    EXPECT_EQ(card->defaultRows(), 4);
+}
+
+TEST_F(PanelChromeTest, AnotherListStyleOrFolderRebuildsTheSheet)
+{
+    writeNote(QStringLiteral("a"), "first");
+    start().show();
+    ASSERT_EQ(controller->cards().size(), 1);
+    const ListStyle other =
+        controller->cards()[0]->style() == ListStyle::airy ? ListStyle::rail : ListStyle::airy;
+    changeSettings([&](Settings &s) { s.listStyle = rawValue(other); });
+    controller->applySettings(false, true);
+    ASSERT_EQ(controller->cards().size(), 1);
+    EXPECT_EQ(controller->cards()[0]->style(), other);
+
+    QTemporaryDir elsewhere;
+    QFile note(QDir(elsewhere.path()).filePath(QStringLiteral("b.md")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("there");
+    note.close();
+    changeSettings([&](Settings &s) { s.notesDirectory = elsewhere.path(); });
+    controller->applySettings(true, false);
+    EXPECT_EQ(controller->visibleNoteIDs(), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(refusal(), nullptr);
+}
+
+TEST_F(PanelChromeTest, ARebuildIsRefusedWhileANoteCannotBeSaved)
+{
+    struct Case {
+        bool folder;
+        const char *message;
+        const char *change;
+    };
+    const Case cases[] = {{true, "Cannot switch folders yet", "switching folders"},
+                          {false, "Cannot change the list style yet", "changing the list style"}};
+    QTemporaryDir elsewhere;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        setSettings([] {
+            Settings s = Settings::defaults();
+            s.animationDuration = 0;
+            return s;
+        }());
+        QDir(notesFolder()).removeRecursively();
+        QDir().mkpath(notesFolder());
+        writeNote(QStringLiteral("a"), "first");
+        start();
+        // Shown before the save breaks: opening the panel reconciles with the folder, and
+        // the broken file is no note file any more.
+        controller->show();
+        NoteCard *card = controller->cards().value(0);
+        ASSERT_TRUE(card);
+        breakNote(QStringLiteral("a"));
+        type(card, QStringLiteral(" typed"));
+        const ListStyle style = card->style();
+
+        changeSettings([&](Settings &s) {
+            s.fontSize = 16;
+            if (c.folder)
+                s.notesDirectory = elsewhere.path();
+            else
+                s.listStyle = rawValue(style == ListStyle::airy ? ListStyle::rail : ListStyle::airy);
+        });
+        controller->applySettings(c.folder, !c.folder);
+
+        QMessageBox *alert = refusal();
+        ASSERT_TRUE(alert);
+        EXPECT_TRUE(controller->isShown());
+        EXPECT_EQ(alert->icon(), QMessageBox::Warning);
+        EXPECT_EQ(alert->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(
+            alert->informativeText(),
+            QStringLiteral("At least one note could not be saved, and ") + QString::fromUtf8(c.change) +
+                QStringLiteral(" would rebuild the panel and lose it.\n\nYour typing is still on screen. "
+                               "Copy it somewhere safe, or fix what is stopping the save, then try again."));
+        // The sheet stays as it is, typing included; the font of the same change applies.
+        EXPECT_EQ(controller->cards().value(0), card);
+        EXPECT_EQ(card->text(), QStringLiteral("first typed"));
+        EXPECT_EQ(card->style(), style);
+        EXPECT_EQ(card->baseFont().pointSizeF(), 16);
+        delete alert;
+
+        // Every attempt is refused until the save goes through.
+        controller->applySettings(c.folder, !c.folder);
+        EXPECT_TRUE(refusal());
+        delete refusal();
+        controller.reset();
+    }
+}
+
+TEST_F(PanelChromeTest, AShortSheetGivesAShortPanel)
+{
+    writeNote(QStringLiteral("a"), "one line");
+    start().show();
+    QApplication::processEvents();
+    NoteCard *card = controller->cards().value(0);
+    ASSERT_TRUE(card);
+    // The top row is 52 high, the status row 32, the rules a point each.
+    EXPECT_EQ(panel()->height(), std::max(200, card->height() + 52 + 32 + 2));
+
+    controller->hide();
+    for (int i = 0; i < 30; ++i)
+        writeNote(QStringLiteral("n%1").arg(i), QByteArray("line\n").repeated(8));
+    controller->show();
+    QApplication::processEvents();
+    EXPECT_EQ(panel()->height(), 900 - 24) << "a long sheet takes the room between the margins";
 }
