@@ -28,6 +28,7 @@ class QKeyEvent;
 class QLabel;
 class QPropertyAnimation;
 class QTextEdit;
+class QTimeZone;
 class QVBoxLayout;
 
 namespace varnel {
@@ -254,7 +255,13 @@ private:
     void onDragMoved(NoteCard *card, double dy);
     void onDragEnded(NoteCard *card);
     void collapseToggled(NoteCard *card);
-    void refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now);
+    void refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now, const QTimeZone &zone);
+    // The modification date of a note's file. Opening the panel asks for every note's
+    // date several times over; one listing of the folder answers them all until control
+    // returns to the event loop or this program writes or removes a note.
+    std::optional<QDateTime> fileDate(const QString &id);
+    void rememberFileDates(const QList<NoteFile> &files);
+    void forgetFileDates() { m_fileDates.reset(); }
 
     // Saving (PanelControllerSaving.cpp).
     void presentSaveFailure(const QString &description, const QString &id);
@@ -310,6 +317,10 @@ private:
     std::optional<QDateTime> m_lastAttachmentSweep;
     std::unique_ptr<AttachmentQueue> m_attachmentQueue;
     QTimer m_materializeTimer;
+    std::optional<QHash<QString, QDateTime>> m_fileDates;
+    // Age labels of days before today, by bucket and local day, for the current day.
+    QHash<std::pair<int, QDate>, QString> m_ageLabels;
+    QDate m_ageLabelsDay;
     bool m_sheetScrollingWired = false;
 
     // The chrome, built once by buildContentView. The sheet is a vertical layout of cards

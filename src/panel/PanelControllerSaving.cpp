@@ -42,6 +42,7 @@ bool PanelController::commit(const QString &text, const QString &id)
     const auto state = m_noteState.find(id);
     if (state == m_noteState.end() || !state->canWrite)
         return true;
+    forgetFileDates();
     const Result<std::optional<QDateTime>> saved = m_store->save(text, id, state->lastModified);
     if (!saved) {
         // One alert per run of failures; the typing stays dirty and the next save retries.
@@ -112,8 +113,11 @@ void PanelController::showSaveFailure(const QString &description, const QString 
 // Other programs' changes are picked up whenever the panel opens; there is no watcher.
 void PanelController::reconcileWithDisk()
 {
+    // Opening the panel starts here: one fresh listing of the folder serves the whole turn.
+    const QList<NoteFile> files = m_store->discoverNotes();
+    rememberFileDates(files);
     NoteIndex reconciled = m_noteIndex;
-    reconciled.reconcile(m_store->discoverNotes());
+    reconciled.reconcile(files);
     if (reconciled == m_noteIndex)
         return;
     m_noteIndex = reconciled;
@@ -132,7 +136,7 @@ void PanelController::reloadChangedOnDisk()
         // Unsaved typing wins; its save keeps the other version as a conflict copy.
         if (hasState && state->isDirty)
             continue;
-        const std::optional<QDateTime> onDisk = m_store->modificationDate(c->id());
+        const std::optional<QDateTime> onDisk = fileDate(c->id());
         const std::optional<QDateTime> seen = hasState ? state->lastModified : std::nullopt;
         if (onDisk == seen)
             continue;

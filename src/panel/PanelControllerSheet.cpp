@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -151,6 +152,7 @@ void PanelController::rebuildCards(bool reloadingContents)
     m_cards.clear();
     m_sectionOf.clear();
     const QDateTime now = m_now();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
 
     QList<NoteRef> ordered;
     const QList<NoteRef> visible = m_noteIndex.visible();
@@ -171,7 +173,7 @@ void PanelController::rebuildCards(bool reloadingContents)
         m_cards.append(card);
         placeCard(card);
         card->setPinnedNote(ref.pinned);
-        refreshAgeLabel(card, ref, now);
+        refreshAgeLabel(card, ref, now, zone);
     }
     for (NoteCard *card : std::as_const(reusable)) {
         m_noteState.remove(card->id());
@@ -291,15 +293,60 @@ void PanelController::loadContents(NoteCard *card)
 
 // Age labels and the hidden notes
 
-void PanelController::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now)
+void PanelController::rememberFileDates(const QList<NoteFile> &files)
 {
-    const QDateTime date = m_store->modificationDate(ref.id).value_or(ref.created);
-    card->setAge(AgeBucket::label(date, now));
+    QHash<QString, QDateTime> dates;
+    dates.reserve(files.size());
+    for (const NoteFile &file : files)
+        dates.insert(file.id, file.modified);
+    m_fileDates = std::move(dates);
+    QPointer<PanelController> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->forgetFileDates();
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<QDateTime> PanelController::fileDate(const QString &id)
+{
+    if (!m_fileDates)
+        rememberFileDates(m_store->discoverNotes());
+    const auto found = m_fileDates->constFind(id);
+    if (found != m_fileDates->constEnd())
+        return *found;
+    // Not a plain note file of the folder: ask the store, which knows every kind of ID.
+    return m_store->modificationDate(id);
+}
+
+void PanelController::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now,
+                                      const QTimeZone &zone)
+{
+    const QDateTime date = fileDate(ref.id).value_or(ref.created);
+    const AgeBucket::Value bucket = AgeBucket::bucket(date, now, zone);
+    if (bucket == AgeBucket::today) {
+        card->setAge(AgeBucket::label(date, now, zone));
+        return;
+    }
+    // Labels of earlier days name only the day, so a thousand notes need a few labels.
+    const QDate today = now.toTimeZone(zone).date();
+    if (today != m_ageLabelsDay) {
+        m_ageLabels.clear();
+        m_ageLabelsDay = today;
+    }
+    const std::pair<int, QDate> key(int(bucket), date.toTimeZone(zone).date());
+    auto found = m_ageLabels.find(key);
+    if (found == m_ageLabels.end())
+        found = m_ageLabels.insert(key, AgeBucket::label(date, now, zone));
+    card->setAge(*found);
 }
 
 void PanelController::refreshSections()
 {
     const QDateTime now = m_now();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     QHash<QString, const NoteRef *> byID;
     for (const NoteRef &ref : std::as_const(m_noteIndex.notes)) {
         if (!byID.contains(ref.id))
@@ -307,7 +354,7 @@ void PanelController::refreshSections()
     }
     for (NoteCard *card : std::as_const(m_cards)) {
         if (const NoteRef *ref = byID.value(card->id()))
-            refreshAgeLabel(card, *ref, now);
+            refreshAgeLabel(card, *ref, now, zone);
     }
 }
 
@@ -345,7 +392,7 @@ void PanelController::refreshHiddenMenu()
 
 QString PanelController::hiddenTitle(const NoteRef &ref)
 {
-    const std::optional<QDateTime> date = m_store->modificationDate(ref.id);
+    const std::optional<QDateTime> date = fileDate(ref.id);
     const auto cached = m_hiddenTitleCache.constFind(ref.id);
     if (cached != m_hiddenTitleCache.constEnd() && cached->first == date)
         return cached->second;
@@ -696,6 +743,7 @@ void PanelController::deleteNote(const QString &id)
     // The typing of a note being deleted is not written.
     if (QTimer *pending = m_saveWorkItems.take(id))
         pending->deleteLater();
+    forgetFileDates();
     if (!m_store->deleteNote(id)) {
         presentSaveFailure(NoteError::couldNotCreate().description, id);
         return;
@@ -730,6 +778,7 @@ void PanelController::createNote(const QString &text)
         show(false);
     const QDateTime now = m_now();
     const QString id = m_store->newNoteID(now);
+    forgetFileDates();
     if (!m_store->save(text, id, std::nullopt)) {
         presentSaveFailure(NoteError::couldNotCreate().description, id);
         return;
@@ -753,6 +802,7 @@ void PanelController::seedFirstNote(const QString &text)
 {
     const QDateTime now = m_now();
     const QString id = m_store->newNoteID(now);
+    forgetFileDates();
     (void)m_store->save(text, id, std::nullopt);
     m_noteIndex = NoteIndex{};
     m_noteIndex.insertNewest(NoteRef(id, false, now));

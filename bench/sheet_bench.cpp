@@ -1,0 +1,124 @@
+// The note sheet with 1,000 notes of 4 KiB: building it when the program starts, opening
+// the panel (which checks the folder for outside changes), and the memory it holds.
+#include "model/Settings.h"
+#include "panel/PanelController.h"
+#include "platform/FakePlatform.h"
+#include "support/NoteCorpus.h"
+#include "views/NoteCard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+using namespace varnel;
+
+namespace {
+
+QString notesFolder()
+{
+    static QTemporaryDir folder;
+    static const bool written = [] {
+        bench::NoteCorpus::write(bench::NoteCorpus::notes(), folder.path());
+        Settings s = Settings::defaults();
+        s.animationDuration = 0;
+        s.hotEdgeEnabled = false;
+        s.notesDirectory = folder.path();
+        setSettings(s);
+        return true;
+    }();
+    (void)written;
+    return folder.path();
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+void countEditors(benchmark::State &state, const PanelController &controller)
+{
+    const QList<NoteCard *> &cards = controller.cards();
+    state.counters["cards"] = double(cards.size());
+    state.counters["editors"] =
+        double(std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); }));
+    state.counters["rss_MB"] = residentMegabytes();
+}
+
+// Start-up: the index, every file read once, a card for each and editors for the first few.
+void BM_OpenSheet(benchmark::State &state)
+{
+    notesFolder();
+    FakePlatform fake;
+    for (auto _ : state) {
+        PanelController controller(fake.platform());
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        countEditors(state, controller);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
+
+// Opening the panel over an unchanged folder: no file is read again.
+void BM_ShowPanel(benchmark::State &state)
+{
+    notesFolder();
+    FakePlatform fake;
+    PanelController controller(fake.platform());
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        controller.show(false);
+        state.PauseTiming();
+        controller.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    countEditors(state, controller);
+}
+BENCHMARK(BM_ShowPanel)->Unit(benchmark::kMillisecond);
+
+// The parts of opening, one by one.
+void BM_ShowStep(benchmark::State &state)
+{
+    notesFolder();
+    FakePlatform fake;
+    PanelController controller(fake.platform());
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            controller.reconcileWithDisk();
+            break;
+        case 1:
+            controller.reloadChangedOnDisk();
+            break;
+        case 2:
+            controller.refreshSections();
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ShowStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir support;
+    qputenv("VARNEL_SUPPORT_DIR", support.path().toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
