@@ -1,3 +1,4 @@
+#include "model/AgeBucket.h"
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -562,6 +563,34 @@ TEST_F(SheetTest, OnlyCardsNearTheVisiblePartHoldAnEditor)
     controller->focusNote(59);
     EXPECT_TRUE(cards.last()->isMaterialized());
     EXPECT_EQ(controller->visibleTab(), 59);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, AgeLabelsFollowTheFileDatesWhenThePanelOpens)
+{
+    struct Case {
+        const char *id;
+        int age;
+    };
+    const Case cases[] = {{"fresh", 30},
+                          {"hours", 3 * 3600},
+                          {"days", 3 * 86400},
+                          {"weeks", 40 * 86400},
+                          {"weeks2", 40 * 86400 + 60}};
+    for (const Case &c : cases)
+        writeNote(QString::fromLatin1(c.id), "text", c.age);
+    start();
+    // Another program touches one note while the panel is hidden.
+    setAge(QStringLiteral("days"), 10 * 86400);
+    controller->show();
+    for (const Case &c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        const QDateTime date = *NoteStore(folder.path()).modificationDate(id);
+        EXPECT_EQ(controller->card(id)->ageText(), AgeBucket::label(date, now)) << c.id;
+    }
 }
 
 } // namespace
