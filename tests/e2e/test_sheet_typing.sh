@@ -38,6 +38,7 @@ focus_note
 watch_writes 100 "$E2E_WORK/writes" &
 watcher=$!
 xdotool type --delay 100 "abc"
+# xdotool waits its delay after the last key too, so this is up to 0.1 s late.
 last_key=$(now)
 wait "$watcher"
 grep -q abc "$note" || fail "the typing did not reach the file: $(cat "$note")"
@@ -46,7 +47,7 @@ writes=$(awk '{print $2}' "$E2E_WORK/writes" | uniq | wc -l)
 first_new=$(awk -v first="$(head -n1 "$E2E_WORK/writes" | awk '{print $2}')" '$2 != first {print $1; exit}' "$E2E_WORK/writes")
 delay=$(awk -v a="$first_new" -v b="$last_key" 'BEGIN {printf "%.2f", a - b}')
 log "written ${delay} s after the last key"
-awk -v d="$delay" 'BEGIN {exit !(d > 0.25)}' || fail "written ${delay} s after the last key, before the pause"
+awk -v d="$delay" 'BEGIN {exit !(d > 0.2)}' || fail "written ${delay} s after the last key, before the pause"
 
 # An outside edit while typing is unsaved: the outside text goes to a conflict copy.
 xdotool type --delay 20 "XYZ"

@@ -7,15 +7,19 @@
 #include "panel/NotePanel.h"
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
+#include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
+#include "views/PointerPopUpButton.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -591,6 +595,64 @@ TEST_F(SheetTest, AgeLabelsFollowTheFileDatesWhenThePanelOpens)
         const QDateTime date = *NoteStore(folder.path()).modificationDate(id);
         EXPECT_EQ(controller->card(id)->ageText(), AgeBucket::label(date, now)) << c.id;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, TheHiddenNotesMenuRestoresAndDeletes)
+{
+    startWithExampleSheet();
+    PointerPopUpButton *button = nullptr;
+    for (PointerPopUpButton *candidate : controller->panel()->findChildren<PointerPopUpButton *>()) {
+        if (candidate->text().endsWith(QStringLiteral(" hidden \u25BE")))
+            button = candidate;
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("1 hidden \u25BE"));
+    EXPECT_FALSE(button->isHidden());
+    QStringList items;
+    for (QAction *action : button->itemMenu()->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Restore \"Title D\""),
+                                  QStringLiteral("    Delete \"Title D\"\u2026")}));
+
+    controller->hideNote(QStringLiteral("A"));
+    EXPECT_EQ(button->text(), QStringLiteral("2 hidden \u25BE"));
+    button->itemMenu()->actions()[0]->trigger(); // Restore "Title A"
+    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->focusedCard()->id(), QStringLiteral("A"));
+
+    button->itemMenu()->actions()[1]->trigger(); // Delete "Title D"…
+    EXPECT_EQ(controller->confirmingNoteIDs(), QStringList{"D"});
+    controller->deleteNote(QStringLiteral("D"));
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(button->itemMenu()->actions().isEmpty());
+}
+
+TEST_F(SheetTest, ScrollingToACardLeavesItsTopEightPointsBelowTheTopAndBuildsEditorsOnTheWay)
+{
+    for (int i = 0; i < 40; ++i)
+        writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), "short", 1000 - i);
+    start();
+    controller->show();
+    auto *scroll = controller->panel()->findChild<FadingClipView *>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const QList<NoteCard *> &cards = controller->cards();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cards.last()->isMaterialized());
+
+    controller->focusNote(20);
+    EXPECT_EQ(bar->value(), cards[20]->y() - 8);
+    EXPECT_TRUE(cards[20]->isMaterialized());
+    controller->focusNote(0);
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cards.last()->isMaterialized());
 }
 
 } // namespace
