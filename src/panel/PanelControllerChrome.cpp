@@ -222,8 +222,12 @@ void PanelController::resizePanel(double width, bool persist)
     // While dragging, a move of less than a point is not worth moving the window.
     if (!persist && std::abs(m_panel->width() - w) < 1)
         return;
-    if (const std::optional<ScreenInfo> screen = targetScreen())
-        placeAtOnce(shownFrame(*screen));
+    // A hidden panel takes the width when it is next shown; placing it now would stop a
+    // slide-out half way and leave the window on screen.
+    if (m_isShown) {
+        if (const std::optional<ScreenInfo> screen = targetScreen())
+            placeAtOnce(shownFrame(*screen));
+    }
     // A malformed or unwritable config.json keeps the width for this run only.
     if (persist)
         (void)updateSettings([w](Settings &s) { s.panelSize = w; });

@@ -521,3 +521,53 @@ TEST_F(PanelChromeTest, AShortSheetGivesAShortPanel)
     QApplication::processEvents();
     EXPECT_EQ(panel()->height(), 900 - 24) << "a long sheet takes the room between the margins";
 }
+
+TEST_F(PanelChromeTest, ResizingDuringTheSlideOutLetsThePanelGo)
+{
+    changeSettings([](Settings &s) { s.animationDuration = 0.3; });
+    start().show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->x() == 1040; }, 2000));
+    controller->hide();
+    controller->resizePanel(500, true);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel()->isVisible(); }, 2000));
+    EXPECT_EQ(storedPanelSize(), 500);
+    controller->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return panel()->geometry() == QRect(940, 12, 500, 876); }, 2000))
+        << panel()->geometry().x() << " " << panel()->geometry().width();
+}
+
+TEST_F(PanelChromeTest, IncreasedContrastReachesTheChromeAtOnce)
+{
+    start().show();
+    auto *chip = view<QPushButton>("newNoteButton");
+    // The chip border: black at 0.12, halfway to opaque with increased contrast.
+    EXPECT_TRUE(chip->styleSheet().contains(QStringLiteral("rgba(0, 0, 0, 0.120)")))
+        << chip->styleSheet().toStdString();
+    fake.desktop.contrast = true;
+    fake.desktop.notify();
+    EXPECT_TRUE(chip->styleSheet().contains(QStringLiteral("rgba(0, 0, 0, 0.560)")))
+        << chip->styleSheet().toStdString();
+    fake.desktop.contrast = false;
+    fake.desktop.notify();
+}
+
+TEST_F(PanelChromeTest, AnAlertOnThePanelDoesNotHideIt)
+{
+    start().show();
+    QApplication::setActiveWindow(panel());
+    ASSERT_TRUE(panel()->isKey());
+    auto *alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"), QStringLiteral("x"),
+                                  QMessageBox::Ok, panel());
+    alert->setWindowModality(Qt::WindowModal);
+    alert->show();
+    QApplication::setActiveWindow(alert);
+    EXPECT_TRUE(controller->isShown());
+    delete alert;
+
+    // Another window taking the keyboard still hides it.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(panel());
+    QApplication::setActiveWindow(&other);
+    EXPECT_FALSE(controller->isShown());
+}
