@@ -2,6 +2,7 @@
 #include "model/Markdown.h"
 #include "model/TextLines.h"
 #include "support/LargeNote.h"
+#include "views/NoteCard.h"
 #include "views/NoteLayoutManager.h"
 #include "views/NoteTextView.h"
 
@@ -107,28 +108,51 @@ public:
     // The card follows its text's height.
     void followHeight() { m_view->resize(cardWidth, int(std::ceil(height()))); }
 
-    void placeCaret(qsizetype position)
-    {
-        QTextCursor cursor = m_view->textCursor();
-        cursor.setPosition(int(position));
-        m_view->setTextCursor(cursor);
-        m_scroll.ensureWidgetVisible(m_view, 0, 0);
-        m_scroll.ensureVisible(0, int(m_view->cursorRect().center().y()));
-        QApplication::processEvents();
-    }
-
-    void type(int key, const QString &text)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(m_view, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(m_view, &release);
-    }
-
 private:
     QScrollArea m_scroll;
     NoteTextView *m_view;
 };
+
+// The same note in a card of the sheet, which styles its Markdown as it is typed and follows
+// its text's height.
+class CardSheet {
+public:
+    CardSheet() : m_card(new NoteCard(QStringLiteral("large"), ListStyle::rail, QApplication::font(), 3))
+    {
+        m_scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_card->resize(cardWidth + 40, 400);
+        m_scroll.setWidget(m_card);
+        m_scroll.resize(cardWidth + 60, 700);
+        m_scroll.show();
+        m_card->materialize();
+        QApplication::processEvents();
+    }
+
+    NoteCard *card() const { return m_card; }
+    NoteTextView *view() const { return m_card->textView(); }
+
+    qreal load(const QString &text)
+    {
+        m_card->setText(text, true);
+        (void)view()->document()->pageCount();
+        m_card->updateHeight();
+        return m_card->height();
+    }
+
+private:
+    QScrollArea m_scroll;
+    NoteCard *m_card;
+};
+
+CardSheet &cardSheet()
+{
+    static CardSheet *shared = [] {
+        auto *s = new CardSheet;
+        s->load(note());
+        return s;
+    }();
+    return *shared;
+}
 
 Sheet &sheet()
 {
@@ -141,26 +165,51 @@ Sheet &sheet()
     return *shared;
 }
 
-void keystroke(benchmark::State &state, qsizetype position, int key, const QString &typed)
+void type(QWidget *view, int key, const QString &text)
 {
-    Sheet &s = sheet();
-    s.placeCaret(position);
-    const int blocks = s.view()->document()->blockCount();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(view, &release);
+}
+
+// Types `typed` at `position` and asks for what follows it: the editor's text height, or the
+// card's height when a card holds the editor.
+void keystroke(benchmark::State &state, NoteTextView *view, NoteCard *card, qsizetype position, int key,
+               const QString &typed)
+{
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(int(position));
+    view->setTextCursor(cursor);
+    view->setFocus();
+    QApplication::processEvents();
+    QAbstractTextDocumentLayout *layout = view->document()->documentLayout();
+    const int blocks = view->document()->blockCount();
     qreal height = 0;
     for (auto _ : state) {
-        s.type(key, typed);
-        height = s.height();
+        type(view, key, typed);
+        height = card ? card->height() : layout->documentSize().height();
         benchmark::DoNotOptimize(height);
         state.PauseTiming();
         QApplication::processEvents();
-        s.type(Qt::Key_Backspace, QString());
+        type(view, Qt::Key_Backspace, QString());
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    if (s.view()->document()->blockCount() != blocks || s.view()->noteText() != note())
+    if (view->document()->blockCount() != blocks || view->noteText() != note())
         state.SkipWithError("the edit was not taken back");
     state.counters["height"] = height;
     state.counters["blocks"] = blocks;
+}
+
+void keystroke(benchmark::State &state, qsizetype position, int key, const QString &typed)
+{
+    keystroke(state, sheet().view(), nullptr, position, key, typed);
+}
+
+void cardKeystroke(benchmark::State &state, qsizetype position, int key, const QString &typed)
+{
+    keystroke(state, cardSheet().view(), cardSheet().card(), position, key, typed);
 }
 
 void BM_LetterInParagraph(benchmark::State &state)
@@ -176,6 +225,37 @@ void BM_LetterInFence(benchmark::State &state)
 void BM_NewlineAfterTask(benchmark::State &state)
 {
     keystroke(state, taskEndPosition(), Qt::Key_Return, u"\r"_qs);
+}
+
+void BM_Card_LetterInParagraph(benchmark::State &state)
+{
+    cardKeystroke(state, paragraphPosition(), Qt::Key_E, u"e"_qs);
+}
+
+void BM_Card_LetterInFence(benchmark::State &state)
+{
+    cardKeystroke(state, fencePosition(), Qt::Key_E, u"e"_qs);
+}
+
+void BM_Card_NewlineAfterTask(benchmark::State &state)
+{
+    cardKeystroke(state, taskEndPosition(), Qt::Key_Return, u"\r"_qs);
+}
+
+// The card given the whole note and its height measured with all of it laid out.
+void BM_Card_SetText(benchmark::State &state)
+{
+    CardSheet s;
+    qreal height = 0;
+    for (auto _ : state) {
+        height = s.load(note());
+        benchmark::DoNotOptimize(height);
+        state.PauseTiming();
+        s.card()->setText(QString(), true);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["height"] = height;
 }
 
 // Setting the whole text, as a card does when it shows the note: until the height is known and
@@ -222,6 +302,10 @@ void BM_RestyleWhole(benchmark::State &state)
 BENCHMARK(BM_LetterInParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LetterInFence)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewlineAfterTask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_LetterInParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_LetterInFence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_NewlineAfterTask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card_SetText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RestyleWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
