@@ -121,9 +121,16 @@ NoteCard::NoteCard(const QString &id, ListStyle style, const QFont &font, int de
 
 NoteCard::~NoteCard()
 {
-    // The editor's highlighter calls back into the card while the document goes.
+    // The editor outlives this destructor's body (children go with the base class): it
+    // must not call back into the card while it goes.
     if (m_layout)
         m_layout->styleBlock = nullptr;
+    if (m_textView) {
+        m_textView->disconnect(this);
+        m_textView->document()->documentLayout()->disconnect(this);
+        m_textView->onTextClick = nullptr;
+        m_textView->onResize = nullptr;
+    }
 }
 
 // MARK: - Metrics and measuring
@@ -201,9 +208,14 @@ void NoteCard::estimateHeight()
     applyFixedHeight();
 }
 
+int NoteCard::confirmRowHeight() const
+{
+    return isConfirmingDelete() ? m_confirmRow->sizeHint().height() : 0;
+}
+
 void NoteCard::applyFixedHeight()
 {
-    const int header = isConfirmingDelete() ? m_confirmRow->sizeHint().height() : 0;
+    const int header = confirmRowHeight();
     const int height = int(m_metrics.topPad) + header + m_textHeight + int(m_metrics.bottomPad);
     if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
@@ -635,12 +647,7 @@ void NoteCard::layoutChildren()
     const int column = int(std::max<qreal>(1, w - leading - trailing));
     const int top = int(m_metrics.topPad);
 
-    int header = 0;
-    if (isConfirmingDelete()) {
-        header = m_confirmRow->sizeHint().height();
-        m_confirmRow->setGeometry(int(leading), top, column, header);
-    }
-    m_textView->setGeometry(int(leading), top + header, column, m_textHeight);
+    m_textView->setGeometry(int(leading), top + confirmRowHeight(), column, m_textHeight);
 
     m_pinButton->setGeometry(int(w - trailing) - actionWidth,
                              int(h - (m_metrics.bottomPad + 4)) - actionHeight, actionWidth, actionHeight);
@@ -667,6 +674,12 @@ void NoteCard::layoutChildren()
                             ageSize.height());
     m_dragHandle->setGeometry(railX + (railWidth - DragHandle::side) / 2, railY + ageSize.height() + 4,
                               DragHandle::side, DragHandle::side);
+
+    if (isConfirmingDelete()) {
+        // Without a gutter the rail sits at the top right; the question stops short of it.
+        const int width = m_metrics.gutter > 0 ? column : std::min(column, railX - 8 - int(leading));
+        m_confirmRow->setGeometry(int(leading), top, std::max(0, width), confirmRowHeight());
+    }
 
     const QSize actionsSize = m_actions->sizeHint();
     const int actionsRight = m_metrics.gutter > 0 ? int(w - trailing) : railX - 8;

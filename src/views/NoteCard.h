@@ -167,6 +167,7 @@ private:
     void expandOnInteraction();
     void layoutChildren();
     void applyFixedHeight();
+    int confirmRowHeight() const;
     void estimateHeight();
     void fillEditor();
     void textDidChange();

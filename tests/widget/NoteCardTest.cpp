@@ -1,5 +1,7 @@
 #include "views/NoteCard.h"
 
+#include "platform/FakeDesktopSettings.h"
+#include "views/Access.h"
 #include "views/DragHandle.h"
 #include "views/NoteLayoutManager.h"
 #include "views/PointerButton.h"
@@ -532,15 +534,40 @@ TEST(NoteCard, LineHeightSurvivesPastingLines)
 
 TEST(NoteCard, LiftScalesOnlyWithoutReducedMotionAndFlashEnds)
 {
+    FakeDesktopSettings desktop;
+    Access::setDesktopSettings(&desktop);
     auto card = makeCard(QStringLiteral("note"));
-    card->setLifted(true);
-    EXPECT_TRUE(card->isLifted());
-    EXPECT_NE(card->graphicsEffect(), nullptr);
-    card->setLifted(false);
-    EXPECT_EQ(card->graphicsEffect(), nullptr);
+    for (const bool reduce : {false, true}) {
+        desktop.reduce = reduce;
+        card->setLifted(true);
+        EXPECT_TRUE(card->isLifted());
+        EXPECT_EQ(card->graphicsEffect() != nullptr, !reduce) << reduce;
+        card->setLifted(false);
+        EXPECT_EQ(card->graphicsEffect(), nullptr);
+    }
+    Access::setDesktopSettings(nullptr);
 
     card->flash();
     EXPECT_TRUE(card->isFlashing());
     QTest::qWait(900);
     EXPECT_FALSE(card->isFlashing());
+}
+
+TEST(NoteCard, SearchHighlightsComeAndGoWithoutTouchingTheText)
+{
+    const QString note = QStringLiteral("milk and more milk");
+    auto card = makeCard(note);
+    card->setSearchHighlights({{0, 4}, {14, 4}}, TextRange{14, 4});
+    const auto shown = card->textView()->extraSelections();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.last().cursor.selectedText(), QStringLiteral("milk"));
+    EXPECT_EQ(shown.last().cursor.selectionStart(), 14);
+    // A match beyond the text (the note changed since the search) is left out.
+    card->setSearchHighlights({{0, 4}, {16, 10}}, std::nullopt);
+    EXPECT_EQ(card->textView()->extraSelections().size(), 1);
+    card->setSearchHighlights({}, std::nullopt);
+    EXPECT_TRUE(card->textView()->extraSelections().isEmpty());
+    type(*card, 0, QStringLiteral("x"));
+    EXPECT_TRUE(card->textView()->extraSelections().isEmpty());
+    EXPECT_EQ(card->textView()->document()->toPlainText(), QStringLiteral("x") + note);
 }
