@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# How showing the panel and resident memory grow with the number of notes on the sheet:
+# for each count (default 100 and 1000) a notes folder of that many ~4 KiB notes, the real
+# binary under Xvfb + openbox with animationDuration 0, then
+#  - launch to the tray item mapped (hot keys are registered before it),
+#  - the hot key press to the panel resting in place (median of several presses),
+#  - VmRSS after launch (panel hidden) and after the panel was shown the first time.
+# Run it through the end-to-end harness:
+#   tests/e2e/run.sh bench/sheet_scale.sh build/bin/varnel
+set -euo pipefail
+HELPERS=$(dirname "$VARNEL_BIN")
+counts=${COUNTS:-100 1000}
+presses=${PRESSES:-6}
+export XDG_CONFIG_HOME=$E2E_WORK/config
+
+# The tray item is the first window the application maps: launch is measured to it.
+trayer --edge left --align top --widthtype request --height 24 --SetDockType true --SetPartialStrut false \
+  >/dev/null 2>&1 &
+tray=$!
+sleep 1
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+now_ns() { date +%s%N; }
+rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+varnel_windows() { xdotool search --onlyvisible --classname varnel 2>/dev/null || true; }
+panel_window() {
+  local w
+  for w in $(varnel_windows); do
+    xwininfo -id "$w" | grep -q 'Width: 400$' && echo "$w" && return
+  done
+}
+
+# One note of about 4 KiB: a title, paragraphs with Markdown, tasks and a fenced block.
+write_note() { # $1 = file, $2 = number
+  {
+    echo "# Note $2 about the quokka census"
+    echo
+    for p in 1 2 3 4 5 6; do
+      echo "Paragraph $p of note $2 has **bold words**, some *italic* ones and \`inline code\`; it runs on long enough to wrap across several lines of the panel, as real notes do when people write in them."
+      echo
+    done
+    echo "- [ ] first task of note $2"
+    echo "- [x] a finished task"
+    echo "- [ ] another open task with more words"
+    echo
+    echo '```'
+    for l in 1 2 3 4 5 6 7 8; do echo "let value$l = compute($l, $2) // a code line"; done
+    echo '```'
+    for p in 1 2 3 4 5; do
+      echo "Closing paragraph $p keeps the note near four kilobytes with plain words about nothing much at all, repeated."
+    done
+  } >"$1"
+}
+
+for n in $counts; do
+  support=$E2E_WORK/notes-$n
+  mkdir -p "$support"
+  for ((i = 0; i < n; i++)); do
+    write_note "$support/note-2024$(printf '%02d%02d' $((i / 28 % 12 + 1)) $((i % 28 + 1)))-$(printf '%06d' "$i").md" "$i"
+  done
+  printf '{"animationDuration" : 0}' >"$support/config.json"
+  export VARNEL_SUPPORT_DIR=$support
+  launch=$(now_ns)
+  "$VARNEL_BIN" >/dev/null 2>&1 &
+  pid=$!
+  while [ -z "$(varnel_windows)" ]; do sleep 0.002; done
+  launch=$((($(now_ns) - launch) / 1000000))
+  sleep 1
+  rss_hidden=$(rss_mb "$pid")
+  "$VARNEL_BIN" post VarnelShow
+  panel=""
+  until panel=$(panel_window) && [ -n "$panel" ]; do sleep 0.01; done
+  sleep 1
+  rss_shown=$(rss_mb "$pid")
+  "$VARNEL_BIN" post VarnelHide
+  sleep 0.6
+  times=()
+  for ((p = 0; p < presses; p++)); do
+    "$HELPERS/e2e_wait_position" "$panel" 1520 5000 >"$E2E_WORK/at" &
+    watcher=$!
+    sleep 0.2
+    start=$(now_ns)
+    xdotool key ctrl+alt+e
+    wait "$watcher"
+    times+=($((($(cat "$E2E_WORK/at") - start) / 1000000)))
+    xdotool key ctrl+alt+e
+    sleep 0.6
+  done
+  rss_after=$(rss_mb "$pid")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  echo "$n notes: launch to tray item mapped $launch ms"
+  echo "$n notes: hot key to panel in place (ms) ${times[*]}; median $(printf '%s\n' "${times[@]}" | median)"
+  echo "$n notes: VmRSS MB after launch $rss_hidden, after first show $rss_shown, after $presses more shows $rss_after"
+done
+kill "$tray" 2>/dev/null || true
