@@ -260,12 +260,12 @@ void BM_Card_SetText(benchmark::State &state)
 
 // Setting the whole text, as a card does when it shows the note: until the height is known and
 // the first frame painted, or until all of it is laid out.
-void firstLayout(benchmark::State &state, bool whole)
+void firstLayout(benchmark::State &state, bool whole, const QString &text = note())
 {
     Sheet s;
     qreal height = 0;
     for (auto _ : state) {
-        height = whole ? s.load(note()) : s.show(note());
+        height = whole ? s.load(text) : s.show(text);
         benchmark::DoNotOptimize(height);
         state.PauseTiming();
         s.view()->clear();
@@ -283,6 +283,14 @@ void BM_FirstFrame(benchmark::State &state)
 void BM_FirstLayout(benchmark::State &state)
 {
     firstLayout(state, true);
+}
+
+// The first 32 KiB of the note: still laid out whole when it is set.
+void BM_FirstFrame_32KiB(benchmark::State &state)
+{
+    static const QString text = note().left(note().lastIndexOf(u'\n', 32 * 1024 - 1) + 1);
+    firstLayout(state, false, text);
+    state.counters["characters"] = double(text.size());
 }
 
 // The whole note styled and measured again, as when nothing is known about what changed:
@@ -309,6 +317,7 @@ BENCHMARK(BM_Card_SetText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RestyleWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFrame_32KiB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,7 +22,8 @@ namespace varnel {
 class NoteDocumentLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
 public:
-    // Texts up to this many characters are laid out whole on every change of text or width.
+    // Texts up to this many characters (about a frame's work) are laid out whole on every
+    // change of text or width.
     static constexpr int wholeLayoutCharacters = 32 * 1024;
     // Changes of up to this many blocks are laid out at once; larger ones are estimated.
     static constexpr int immediateBlocks = 64;
