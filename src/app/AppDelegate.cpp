@@ -244,6 +244,14 @@ void AppDelegate::seedWelcomeNote()
 void AppDelegate::createStatusItem()
 {
     m_statusMenu = std::make_unique<QMenu>();
+    // A menu opened while the panel slides out would close again at the end of the slide:
+    // the keyboard focus leaves the application when the panel's window goes, and Qt closes
+    // the popups of an application that goes inactive. Taking the window down before the
+    // menu grabs the keyboard leaves the focus with the menu.
+    connect(m_statusMenu.get(), &QMenu::aboutToShow, this, [this] {
+        if (m_controller && !m_controller->isShown() && m_controller->panel()->isVisible())
+            m_controller->panel()->hide();
+    });
     connect(m_statusMenu.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildStatusMenu);
 
     m_statusItem = new QSystemTrayIcon(statusIcon(false));

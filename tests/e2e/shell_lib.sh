@@ -37,15 +37,15 @@ _geometry_of() {
         END {print x, y, w, h}'
 }
 
-# tray_icon_geometry: "X Y W H" of the application's small window embedded in the tray.
+# tray_icon_geometry: "X Y W H" of the application's window embedded in the tray. It is
+# the one window of the application whose parent is not the root window: a tooltip or a
+# menu is small too, but stays on the root window; so does the item until the tray took it.
 tray_icon_geometry() {
-    local id x y w h
+    local id
     for id in $(app_windows); do
-        read -r x y w h <<<"$(_geometry_of "$id")"
-        if [ "$w" -le 64 ] && [ "$h" -le 64 ]; then
-            echo "$x $y $w $h"
-            return 0
-        fi
+        xwininfo -tree -id "$id" | grep -q '^ *Parent window id: .*(the root window)' && continue
+        _geometry_of "$id"
+        return 0
     done
     return 1
 }

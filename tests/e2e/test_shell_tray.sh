@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tray item: a left click toggles the panel, a right click opens the menu, whose
-# items act; a left click after the menu closed toggles again instead of opening it.
+# items act, also while the panel slides out; a left click after the menu closed toggles
+# again instead of opening it.
 source "$(dirname "$0")/shell_lib.sh"
 
 start_tray left
@@ -30,4 +31,19 @@ click_tray_icon 3
 wait_for 10 menu_open || fail "no menu"
 xdotool key Down Down Return
 wait_state pinned true
+
+# A right click while the panel slides out: the menu stays once the panel's window is
+# gone. The slide is long here, so the click lands inside it; the panel's window must
+# already be down when the menu is up, or its focus going later takes the menu along.
+write_config '{"animationDuration" : 2, "pinned" : true}'
+post VarnelReloadConfig
+wait_state panelShown true
+panel=$(panel_window)
+post VarnelHide
+wait_state panelShown false
+click_tray_icon 3
+wait_for 10 menu_open || fail "no menu after a right click during the slide-out"
+xwininfo -id "$panel" | grep -q 'Map State: IsUnMapped' || fail "the sliding panel was still up under the menu"
+xdotool key Down Down Return
+wait_state pinned false
 log "ok"
