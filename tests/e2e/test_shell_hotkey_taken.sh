@@ -18,19 +18,21 @@ wait_for 10 menu_open || fail "no menu"
 xdotool key Down Return
 alert_shown() { xdotool search --onlyvisible --name '^Varnel$'; }
 wait_for 5 alert_shown || fail "no alert"
-read -r _ _ width _ <<<"$(_geometry_of "$(alert_shown | head -n1)")"
+alert=$(alert_shown | head -n1)
+read -r _ _ width _ <<<"$(_geometry_of "$alert")"
 [ "$width" -gt 200 ] || fail "alert too small"
 sleep 0.3
 shot shell-hotkey-problem >/dev/null
 xdotool key Escape
 alert_gone() { ! alert_shown; }
 wait_for 5 alert_gone || fail "the alert did not close"
+focus_left_alert() { [ "$(xdotool getwindowfocus)" != "$alert" ]; }
+wait_for 5 focus_left_alert || fail "the alert kept the keyboard"
 
-# The panel is still reachable from automation. The window manager hands the focus
-# back a moment after the alert closed; a panel shown before that loses it and hides,
-# so show it again until it stays.
-shown_after_show() { post VarnelShow && sleep 0.2 && report_state && grep -qx 'panelShown=true' "$STATE_FILE"; }
-wait_for 5 shown_after_show || fail "the panel cannot be shown from automation"
+# The panel is still reachable from automation, and takes the keyboard.
+post VarnelShow
+wait_state panelShown true
+wait_state panelKey true
 post VarnelHide
 wait_state panelShown false
 
