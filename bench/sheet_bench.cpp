@@ -68,7 +68,7 @@ void BM_OpenSheet(benchmark::State &state)
 }
 BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
 
-// Opening the panel over an unchanged folder: no file is read again.
+// Opening the panel over an unchanged folder, and the turn after it: no file is read again.
 void BM_ShowPanel(benchmark::State &state)
 {
     notesFolder();
@@ -77,6 +77,8 @@ void BM_ShowPanel(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         controller.show(false);
+        // The work deferred to the next turn (layout, the panel's height) counts too.
+        QCoreApplication::processEvents();
         state.PauseTiming();
         controller.hide();
         QCoreApplication::processEvents();

@@ -317,6 +317,7 @@ private:
     std::optional<QDateTime> m_lastAttachmentSweep;
     std::unique_ptr<AttachmentQueue> m_attachmentQueue;
     QTimer m_materializeTimer;
+    QTimer m_heightChangeTimer;
     std::optional<QHash<QString, QDateTime>> m_fileDates;
     // Age labels of days before today, by bucket and local day, for the current day.
     QHash<std::pair<int, QDate>, QString> m_ageLabels;

@@ -44,6 +44,13 @@ void PanelController::initSheet()
     m_materializeTimer.setSingleShot(true);
     m_materializeTimer.setInterval(0);
     connect(&m_materializeTimer, &QTimer::timeout, this, &PanelController::materializeVisibleCards);
+    m_heightChangeTimer.setSingleShot(true);
+    m_heightChangeTimer.setInterval(0);
+    connect(&m_heightChangeTimer, &QTimer::timeout, this, [this] {
+        layOutStack();
+        retargetHeight();
+        materializeVisibleCards();
+    });
 }
 
 // Index and sheet bookkeeping
@@ -235,12 +242,11 @@ NoteCard *PanelController::makeCard(const NoteRef &ref)
         self->m_focusedID = c->id();
         self->refreshStatusBar();
     };
+    // Many cards can change height in one turn (a font change, the first showing of the
+    // sheet), so their layout and the panel's height follow once, on the next turn.
     card->onHeightChange = [self] {
-        if (!self)
-            return;
-        self->layOutStack();
-        self->retargetHeight();
-        self->scheduleMaterialize();
+        if (self)
+            self->m_heightChangeTimer.start();
     };
     card->onPinToggle = [self](NoteCard *c) {
         if (self)
