@@ -94,7 +94,8 @@ void NoteDocumentLayout::estimate(const QTextBlock &block, Entry &entry) const
     const qreal text = (block.length() - 1) * m_estimateAdvance * wrapSlack;
     const qreal lines = available > 0 ? std::max(qreal(1), std::ceil(text / available)) : 1;
     entry.lead = format.topMargin();
-    entry.height = entry.lead + lines * format.lineHeight(m_estimateLine, scaling()) + format.bottomMargin();
+    entry.height =
+        entry.lead + lines * fixed(format.lineHeight(m_estimateLine, scaling())) + format.bottomMargin();
     entry.width = 0;
     entry.exact = false;
 }
@@ -185,7 +186,7 @@ void NoteDocumentLayout::settle(const QTextBlock &block, int index, bool exact) 
     m_total += entry.height - before.height;
     m_estimated += int(!entry.exact) - int(!before.exact);
     if (entry.height != before.height)
-        m_validTops = std::min(m_validTops, index + 1);
+        m_validTops = std::min(m_validTops, index); // the tops after it
 }
 
 bool NoteDocumentLayout::ensureExact(const QTextBlock &block, int index) const
@@ -194,7 +195,22 @@ bool NoteDocumentLayout::ensureExact(const QTextBlock &block, int index) const
         return false;
     const qreal before = m_entries[size_t(index)].height;
     settle(block, index, true);
-    return m_entries[size_t(index)].height != before;
+    if (m_entries[size_t(index)].height == before)
+        return false;
+    m_movedFrom = std::min(m_movedFrom, index);
+    return true;
+}
+
+void NoteDocumentLayout::announceMoves() const
+{
+    const int count = int(m_entries.size());
+    if (m_movedFrom >= count) {
+        m_movedFrom = INT_MAX;
+        return;
+    }
+    const qreal y = document()->documentMargin() + top(m_movedFrom);
+    m_movedFrom = INT_MAX;
+    emit const_cast<NoteDocumentLayout *>(this)->update(QRectF(0, y, qreal(INT_MAX), qreal(INT_MAX)));
 }
 
 qreal NoteDocumentLayout::top(int index) const
@@ -232,12 +248,19 @@ void NoteDocumentLayout::reset()
     m_total = 0;
     m_estimated = 0;
     m_firstEstimated = 0;
+    m_movedFrom = INT_MAX;
     m_widest = 0;
     m_widestKnown = true;
     m_laidOutWidth = pageWidth();
-    const QFontMetricsF metrics(doc->defaultFont());
-    m_estimateLine = metrics.lineSpacing();
-    m_estimateAdvance = metrics.averageCharWidth();
+    // A line of the default font as a block lays it out: one-line blocks are estimated
+    // at their true height.
+    QTextLayout probe(QStringLiteral("x"), doc->defaultFont());
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    probe.endLayout();
+    m_estimateLine = line.height();
+    m_estimateAdvance = QFontMetricsF(doc->defaultFont()).averageCharWidth();
     const bool whole = doc->characterCount() <= wholeLayoutCharacters;
     int index = 0;
     for (QTextBlock block = doc->begin(); block.isValid() && index < count; block = block.next(), ++index) {
@@ -288,6 +311,8 @@ void NoteDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         }
         m_total -= before;
         m_validTops = std::min(m_validTops, firstIndex);
+        if (m_movedFrom >= firstIndex)
+            m_movedFrom = INT_MAX; // repainted below with this change
         if (m_firstEstimated > firstIndex)
             m_firstEstimated = std::max(firstIndex, m_firstEstimated + count - oldCount);
         m_entries.erase(m_entries.begin() + firstIndex, m_entries.begin() + firstIndex + replaced);
@@ -337,20 +362,17 @@ void NoteDocumentLayout::layoutSlice()
     int index = m_firstEstimated;
     while (index < count && m_entries[size_t(index)].exact)
         ++index;
-    int firstMoved = -1;
     QTextBlock block = document()->findBlockByNumber(index);
     for (; index < count && block.isValid(); ++index, block = block.next()) {
         if (!m_entries[size_t(index)].exact) {
             if (clock.elapsed() >= sliceMilliseconds)
                 break;
-            if (ensureExact(block, index) && firstMoved < 0)
-                firstMoved = index;
+            ensureExact(block, index);
         }
     }
     m_firstEstimated = index;
-    if (firstMoved >= 0)
-        emit update(
-            QRectF(0, document()->documentMargin() + top(firstMoved), qreal(INT_MAX), qreal(INT_MAX)));
+    // Blocks laid out here or when they were drawn or asked for moved what follows them.
+    announceMoves();
     if (m_estimated > 0) {
         scheduleSlices();
         return;
@@ -371,6 +393,7 @@ void NoteDocumentLayout::finishLayout() const
     m_firstEstimated = count;
     m_slices.stop();
     m_total = top(count);
+    announceMoves();
     const_cast<NoteDocumentLayout *>(this)->announceSize();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
+#include <climits>
 #include <vector>
 
 class QTextBlock;
@@ -71,6 +72,9 @@ private:
     void layoutSlice();
     void scheduleSlices() const;
     void announceSize();
+    // Asks for a repaint below the first block whose height a layout changed since the last
+    // time: a block laid out while it was drawn moves the lines after it, drawn before.
+    void announceMoves() const;
     void forget(const Entry &entry) const;
     qreal widest() const;
     void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block,
@@ -83,7 +87,8 @@ private:
     mutable int m_validTops = 0;
     mutable qreal m_total = 0;
     mutable int m_estimated = 0;
-    mutable int m_firstEstimated = 0; // no estimated entry before this index
+    mutable int m_firstEstimated = 0;  // no estimated entry before this index
+    mutable int m_movedFrom = INT_MAX; // first block whose height changed, not yet repainted
     mutable qreal m_widest = 0;
     mutable bool m_widestKnown = true; // false once the widest block may have narrowed
     qreal m_laidOutWidth = -1;

@@ -229,3 +229,33 @@ TEST(NoteDocumentLayout, LongTextIsEstimatedThenLaidOutWithoutBlockingAndAnnounc
                 0.05);
     expectSameLayout(*doc, *reference);
 }
+
+TEST(NoteDocumentLayout, BlockLaidOutOnDemandHasWhatFollowsItRepainted)
+{
+    // Short lines are estimated at their true height; the narrow letters of the long line
+    // make its estimate too tall.
+    QString text;
+    while (text.size() <= NoteDocumentLayout::wholeLayoutCharacters * 2)
+        text += QStringLiteral("x\n");
+    const int middle = int(text.count(u'\n'));
+    text += QString(300, u'i') + u'\n' + text;
+    auto doc = makeDocument(text);
+    NoteDocumentLayout *layout = layoutOf(*doc);
+    ASSERT_FALSE(layout->isComplete());
+    QSignalSpy updates(layout, &QAbstractTextDocumentLayout::update);
+
+    const QTextBlock block = doc->findBlockByNumber(middle);
+    ASSERT_EQ(block.length(), 301);
+    const qreal top = layout->blockBoundingRect(block).top();
+    QElapsedTimer clock;
+    clock.start();
+    while (!layout->isComplete() && clock.elapsed() < 20000)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(layout->isComplete());
+    ASSERT_FALSE(updates.isEmpty());
+    const QRectF repainted = updates.first().at(0).toRectF();
+    EXPECT_LE(repainted.top(), top);
+    EXPECT_GT(repainted.top(), top - 50);
+    EXPECT_GT(repainted.bottom(), layout->documentSize().height());
+}
