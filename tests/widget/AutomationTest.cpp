@@ -240,3 +240,20 @@ TEST_F(AutomationTest, WithoutAutomationResizeToDoesNothing)
     fake.automation.deliver(QStringLiteral("VarnelResizeTo"), QStringLiteral("500"));
     EXPECT_EQ(settings().panelSize, 400);
 }
+
+TEST_F(AutomationTest, ConfirmAndCancelDeletionNeedTheirArgument)
+{
+    AppDelegate &app = launch(nullptr);
+    PanelController &controller = *app.controller();
+    const QString id = QStringLiteral("note-20240101-090000");
+    fake.automation.deliver(QStringLiteral("VarnelConfirmDelete"));
+    EXPECT_TRUE(controller.confirmingNoteIDs().isEmpty());
+    fake.automation.deliver(QStringLiteral("VarnelConfirmDelete"), id);
+    EXPECT_EQ(controller.confirmingNoteIDs(), QStringList{id});
+    EXPECT_TRUE(controller.isShown());
+    fake.automation.deliver(QStringLiteral("VarnelCancelConfirm"));
+    EXPECT_EQ(controller.confirmingNoteIDs(), QStringList{id});
+    fake.automation.deliver(QStringLiteral("VarnelCancelConfirm"), QStringLiteral("anything"));
+    EXPECT_TRUE(controller.confirmingNoteIDs().isEmpty());
+    EXPECT_EQ(controller.visibleNoteIDs(), QStringList{id});
+}

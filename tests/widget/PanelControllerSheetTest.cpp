@@ -13,12 +13,15 @@
 #include "views/PointerPopUpButton.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -653,6 +656,38 @@ TEST_F(SheetTest, ScrollingToACardLeavesItsTopEightPointsBelowTheTopAndBuildsEdi
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
     EXPECT_TRUE(cards.last()->isMaterialized());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, PastingAnImageStoresItAndPutsItsLineIntoTheFocusedNote)
+{
+    writeNote(QStringLiteral("a"), "first");
+    writeNote(QStringLiteral("b"), "second", 900);
+    start();
+    controller->focusNote(controller->visibleNoteIDs().indexOf(QStringLiteral("b")));
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    controller->pasteIntoFocusedNote();
+    NoteCard *b = card("b");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QStringLiteral(".png")); }, 3000))
+        << b->text().toStdString();
+    const QSet<QString> names = Attachments::referenced(b->text());
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(*NoteStore(folder.path()).attachmentURL(*names.begin())));
+    EXPECT_EQ(card("a")->text(), QStringLiteral("first"));
+    // The line is typing like any other: it reaches the file after the pause.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read(QStringLiteral("b")).contains(".png"); }, 2000));
 }
 
 } // namespace
