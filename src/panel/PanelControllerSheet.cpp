@@ -131,6 +131,8 @@ void PanelController::reloadNotes(bool preservingScroll)
     const int scrolled = m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
     for (const QString &id : visibleNoteIDs())
         flushSave(id);
+    // The folder may be another one now; nothing known of the old one carries over.
+    forgetFileDates();
     m_noteIndex = m_store->loadIndex();
     writeIndexBack();
     rebuildCards(true);

@@ -691,3 +691,29 @@ TEST_F(SheetTest, PastingAnImageStoresItAndPutsItsLineIntoTheFocusedNote)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetTest, ANoteThatCannotBeCreatedLeavesTheSheetAsItWas)
+{
+    writeNote(QStringLiteral("a"), "text");
+    start();
+    controller->show();
+    // A plain file where the folder was: nothing can be written into it.
+    QDir(folder.path()).removeRecursively();
+    QFile blocker(folder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    controller->createNote(QStringLiteral("new"));
+    EXPECT_EQ(controller->visibleNoteIDs(), QStringList{"a"});
+    EXPECT_EQ(controller->noteIndex().notes.size(), 1);
+    const QList<QMessageBox *> shown = alerts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0]->text().startsWith(QStringLiteral("Could not save note-")));
+    EXPECT_TRUE(shown[0]->informativeText().startsWith(
+        QStringLiteral("The note file could not be created.\n\nYour typing is still in the panel")));
+    QFile::remove(folder.path());
+}
+
+} // namespace
