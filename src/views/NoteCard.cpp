@@ -286,6 +286,7 @@ void NoteCard::setText(const QString &text, bool editable)
 void NoteCard::fillEditor()
 {
     m_isPopulating = true;
+    m_fenceEdit.reset();
     // The fences first: the highlighter styles every block as the text goes in.
     m_lastFences = Markdown::fencedCodeRanges(m_text);
     QTextDocument *document = m_textView->document();
@@ -927,12 +928,15 @@ void NoteCard::refreshFade()
 
 void NoteCard::textDidChange()
 {
+    trackFences();
     const std::optional<TextRange> edited = m_layout->lastEditedRange;
     const qsizetype delta = m_layout->lastEditDelta;
     m_layout->lastEditedRange.reset();
     m_layout->lastEditDelta = 0;
-    if (m_isPopulating || !edited)
+    if (m_isPopulating || !edited) {
+        m_fenceEdit.reset();
         return;
+    }
     if (!m_textView->isTogglingCheckbox())
         expandOnInteraction();
     restyleInlineMarkdown(edited, delta);

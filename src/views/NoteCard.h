@@ -191,6 +191,8 @@ private:
     };
     const Fonts &fonts();
     void styleBlock(const QString &blockText, qsizetype position);
+    void trackFences();
+    TextRange widenedForMovedFences(TextRange scope, TextRange edited, qsizetype delta) const;
     void restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype delta);
     void refreshOverlayStyling(std::optional<TextRange> around);
     void applyLineHeight();
@@ -221,6 +223,18 @@ private:
     std::optional<TextRange> m_currentSearchRange;
     bool m_hasOverlayAttributes = false;
     QList<TextRange> m_lastFences;
+    // The edit the fences were last brought up to, the fences before it, and whether the
+    // blocks it touched were styled with them as it went in.
+    struct FenceEdit {
+        TextRange edited;
+        qsizetype delta = 0;
+        qsizetype length = 0;
+        bool operator==(const FenceEdit &) const = default;
+    };
+    std::optional<FenceEdit> m_fenceEdit;
+    QList<TextRange> m_fencesBeforeEdit;
+    bool m_editStyledAsTyped = false;
+    bool m_fencesRescanned = false;
     std::optional<Fonts> m_fonts;
 
     // Built by materialize().

@@ -71,8 +71,65 @@ void NoteCard::applyLineHeight()
     cursor.setBlockFormat(format);
 }
 
+void NoteCard::trackFences()
+{
+    if (!m_layout || m_isPopulating || !m_layout->lastEditedRange)
+        return;
+    const QString &text = m_layout->text();
+    const FenceEdit edit{*m_layout->lastEditedRange, m_layout->lastEditDelta, text.size()};
+    if (m_fenceEdit == edit)
+        return;
+    m_fenceEdit = edit;
+    m_editStyledAsTyped = false;
+    m_fencesBeforeEdit = m_lastFences;
+    const qsizetype length = text.size();
+    const qsizetype location = std::clamp<qsizetype>(edit.edited.location, 0, length);
+    const TextRange clamped{location, std::clamp<qsizetype>(edit.edited.length, 0, length - location)};
+    const TextRange paragraphs = TextLines::paragraphRange(text, clamped)
+                                     .united(TextLines::paragraphRange(text, TextRange{clamped.end(), 0}));
+    const auto shifted = Markdown::updatedFences(m_lastFences, paragraphs, edit.delta, text);
+    m_lastFences = shifted ? *shifted : Markdown::fencedCodeRanges(text);
+    m_fencesRescanned = !shifted;
+}
+
+TextRange NoteCard::widenedForMovedFences(TextRange scope, TextRange edited, qsizetype delta) const
+{
+    // The edited line alone does not show every change of the fence structure: deleting a
+    // whole fence line (or undoing its typing) leaves no fence in it and may keep the
+    // number of fences. Wherever the rescanned fences part from the old ones, moved past
+    // the edit, the styling from there to the end may have changed.
+    const qsizetype length = m_layout->text().size();
+    const qsizetype removedEnd = edited.location + (edited.length - delta);
+    const auto moved = [&](TextRange fence) -> std::optional<TextRange> {
+        if (fence.end() <= edited.location)
+            return fence;
+        if (fence.location >= removedEnd)
+            return fence.shifted(delta);
+        return std::nullopt;
+    };
+    const QList<TextRange> &now = m_lastFences;
+    const QList<TextRange> &before = m_fencesBeforeEdit;
+    qsizetype i = 0;
+    while (i < now.size() && i < before.size() && moved(before[i]) == now[i])
+        ++i;
+    if (i == now.size() && i == before.size())
+        return scope;
+    qsizetype start = scope.location;
+    if (i < now.size())
+        start = std::min(start, now[i].location);
+    if (i < before.size())
+        start = std::min(start, moved(before[i]).value_or(TextRange{edited.location, 0}).location);
+    start = std::clamp<qsizetype>(start, 0, length);
+    return scope.united(TextRange{start, length - start});
+}
+
 void NoteCard::styleBlock(const QString &blockText, qsizetype position)
 {
+    // The highlighter styles the blocks an edit touched as the edit goes in, before the
+    // card hears of it: the fences follow the edit first.
+    trackFences();
+    if (m_fenceEdit)
+        m_editStyledAsTyped = true;
     const qsizetype length = blockText.size();
     if (length == 0)
         return;
@@ -181,20 +238,42 @@ void NoteCard::restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype 
     }
     const qsizetype location = std::clamp<qsizetype>(edited->location, 0, length);
     const TextRange clamped{location, std::clamp<qsizetype>(edited->length, 0, length - location)};
-    const TextRange paragraphs = TextLines::paragraphRange(text, clamped)
-                                     .united(TextLines::paragraphRange(text, TextRange{clamped.end(), 0}));
-    const auto shifted = Markdown::updatedFences(m_lastFences, paragraphs, delta, text);
-    const QList<TextRange> fences = shifted ? *shifted : Markdown::fencedCodeRanges(text);
-    const TextRange scope =
-        Markdown::restyleScope(TextLines::lineRange(text, clamped), fences, m_lastFences, text);
-    m_lastFences = fences;
+    if (!m_fenceEdit) {
+        // Not brought up to this edit yet (the edit styled no block as it went in).
+        m_layout->lastEditedRange = edited;
+        m_layout->lastEditDelta = delta;
+        trackFences();
+        m_layout->lastEditedRange.reset();
+        m_layout->lastEditDelta = 0;
+        m_editStyledAsTyped = false;
+    }
+    const bool styledAsTyped = m_editStyledAsTyped;
+    m_fenceEdit.reset();
+    m_editStyledAsTyped = false;
+    TextRange scope =
+        Markdown::restyleScope(TextLines::lineRange(text, clamped), m_lastFences, m_fencesBeforeEdit, text);
+    if (m_fencesRescanned)
+        scope = widenedForMovedFences(scope, clamped, delta);
     if (scope.isEmpty() && length > 0)
         return;
 
+    // The blocks the highlighter went over as the edit went in (from the edit's start
+    // through the block after its end, when characters were removed) are styled already.
     const QTextDocument *document = m_textView->document();
+    qsizetype styledFrom = 0;
+    qsizetype styledTo = 0;
+    if (styledAsTyped) {
+        const qsizetype removed = clamped.length - delta;
+        const QTextBlock first = document->findBlock(int(clamped.location));
+        const QTextBlock last =
+            document->findBlock(int(std::min(clamped.end() + (removed > 0 ? 1 : 0), length)));
+        styledFrom = first.isValid() ? first.position() : 0;
+        styledTo = last.isValid() ? last.position() + last.length() : length + 1;
+    }
     QTextBlock block = document->findBlock(int(scope.location));
     do {
-        m_layout->rehighlightBlock(block);
+        if (block.position() < styledFrom || block.position() >= styledTo)
+            m_layout->rehighlightBlock(block);
         block = block.next();
     } while (block.isValid() && block.position() < scope.end());
 }

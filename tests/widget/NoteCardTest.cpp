@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -218,6 +219,7 @@ struct EditCase {
     qsizetype at;
     qsizetype remove;
     const char *insert;
+    bool undo = false;
 };
 
 } // namespace
@@ -236,6 +238,10 @@ TEST(NoteCard, EditsRestyleAsFarAsTheyReach)
         {"new line after a task", "- [ ] task\nafter", 10, 0, "\n"},
         {"check a task by typing", "- [ ] task\n", 3, 1, "x"},
         {"type into an empty note", "", 0, 0, "# a"},
+        {"remove the opening fence line", note, 12, 4, ""},
+        {"undo removing a fence line", note, 12, 4, "", true},
+        {"undo opening a fence", note, 0, 0, "```\n", true},
+        {"paste lines with a fence", "a\nb *c*\n", 2, 0, "```\nx\n```\n"},
     };
     for (const EditCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +250,10 @@ TEST(NoteCard, EditsRestyleAsFarAsTheyReach)
             erase(*card, c.at, c.remove);
         if (*c.insert)
             type(*card, c.at, QString::fromUtf8(c.insert));
+        if (c.undo) {
+            card->textView()->undo();
+            EXPECT_EQ(card->text(), QString::fromUtf8(c.before));
+        }
         auto fresh = makeCard(card->text());
         EXPECT_EQ(card->lastFences(), fresh->lastFences());
         EXPECT_EQ(allFormats(*card), allFormats(*fresh));
@@ -570,4 +580,21 @@ TEST(NoteCard, SearchHighlightsComeAndGoWithoutTouchingTheText)
     type(*card, 0, QStringLiteral("x"));
     EXPECT_TRUE(card->textView()->extraSelections().isEmpty());
     EXPECT_EQ(card->textView()->document()->toPlainText(), QStringLiteral("x") + note);
+}
+
+TEST(NoteCard, TypedLinesGrowTheCardWithoutScrollingItsText)
+{
+    auto card = makeCard(lines(10));
+    const int before = card->textHeight();
+    card->textView()->setFocus();
+    card->textView()->moveCursor(QTextCursor::End);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(card->textView(), Qt::Key_Return);
+        QTest::keyClick(card->textView(), Qt::Key_A);
+    }
+    QApplication::processEvents();
+    EXPECT_GT(card->textHeight(), before);
+    EXPECT_EQ(card->textView()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(card->textView()->height(), card->textHeight());
+    EXPECT_EQ(card->text(), lines(10) + QStringLiteral("\na").repeated(4));
 }
