@@ -4,7 +4,6 @@
 #include "model/InlineImage.h"
 #include "model/Markdown.h"
 #include "model/NoteStore.h"
-#include "model/PlatformText.h"
 #include "views/Access.h"
 #include "views/DragHandle.h"
 #include "views/LiftEffect.h"
@@ -499,7 +498,9 @@ void NoteCard::build()
     m_hideButton = new PointerButton(m_actions);
     m_hideButton->setObjectName(QStringLiteral("hideButton"));
     configureAction(m_hideButton, QStringLiteral("eye.slash"), QStringLiteral("Hide from scroll"));
-    m_hideButton->setToolTip(PlatformText::text("card.hide.tooltip"));
+    // The status bar here is the panel's own status row, where the hidden-notes menu lives.
+    m_hideButton->setToolTip(QStringLiteral("Take this note out of the scroll — the file is kept and it can "
+                                            "be brought back from the status bar"));
     connect(m_hideButton, &QPushButton::clicked, this, [this] {
         if (onHide)
             onHide(this);
