@@ -425,8 +425,10 @@ void PanelController::removeEscapeMonitor()
 bool PanelController::eventFilter(QObject *watched, QEvent *event)
 {
     // A key press reaches the application's filters twice, once for the window and once for
-    // the focused widget; only the widget's delivery is offered.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+    // the focused widget; only the widget's delivery is offered. Keys typed into other windows
+    // (the tray menu, a note's menu, an alert) are theirs: Escape there closes them, not the panel.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == m_panel)
         return handleKeyPress(static_cast<QKeyEvent *>(event));
     return QObject::eventFilter(watched, event);
 }

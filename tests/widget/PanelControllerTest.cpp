@@ -347,6 +347,16 @@ TEST_F(PanelControllerTest, EscapeHidesTheShownPanel)
     EXPECT_FALSE(controller->isShown());
 }
 
+TEST_F(PanelControllerTest, EscapeInAnotherWindowLeavesThePanel)
+{
+    // A menu opened from the tray while the panel is shown: its Escape closes the menu only.
+    controller->show();
+    QWidget menu;
+    menu.show();
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    EXPECT_TRUE(controller->isShown());
+}
+
 TEST_F(PanelControllerTest, SlidesAndShowingDuringTheSlideOutKeepsTheWindow)
 {
     changeSettings([](Settings &s) { s.animationDuration = 0.3; });
