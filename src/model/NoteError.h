@@ -8,6 +8,11 @@ namespace varnel {
 class NoteError {
 public:
     static Error couldNotCreate() { return Error{QStringLiteral("The note file could not be created.")}; }
+    // A failed deletion says so rather than claiming the file could not be created.
+    static Error couldNotDelete()
+    {
+        return Error{QStringLiteral("The note file could not be moved to the Trash or deleted.")};
+    }
 };
 
 } // namespace varnel

@@ -753,7 +753,7 @@ void PanelController::deleteNote(const QString &id)
         pending->deleteLater();
     forgetFileDates();
     if (!m_store->deleteNote(id)) {
-        presentSaveFailure(NoteError::couldNotCreate().description, id);
+        presentSaveFailure(NoteError::couldNotDelete().description, id);
         return;
     }
     m_noteIndex.remove(id);
