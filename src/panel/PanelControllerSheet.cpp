@@ -26,6 +26,17 @@ namespace {
 
 const QString pinnedSection = QStringLiteral("PINNED");
 const QString notesSection = QStringLiteral("NOTES");
+
+// The IDs of the cards that `keep` accepts, in sheet order.
+template <typename Keep> QStringList idsOf(const QList<NoteCard *> &cards, Keep keep)
+{
+    QStringList ids;
+    for (const NoteCard *c : cards) {
+        if (keep(c))
+            ids << c->id();
+    }
+    return ids;
+}
 constexpr int scrollInset = 8;
 
 void dropCard(NoteCard *card)
@@ -730,12 +741,7 @@ void PanelController::cancelAllConfirmations()
 
 QStringList PanelController::confirmingNoteIDs() const
 {
-    QStringList ids;
-    for (const NoteCard *c : m_cards) {
-        if (c->isConfirmingDelete())
-            ids << c->id();
-    }
-    return ids;
+    return idsOf(m_cards, [](const NoteCard *c) { return c->isConfirmingDelete(); });
 }
 
 bool PanelController::isConfirmingDelete() const
@@ -831,10 +837,7 @@ qsizetype PanelController::visibleTab() const
 
 QStringList PanelController::visibleNoteIDs() const
 {
-    QStringList ids;
-    for (const NoteCard *c : m_cards)
-        ids << c->id();
-    return ids;
+    return idsOf(m_cards, [](const NoteCard *) { return true; });
 }
 
 QStringList PanelController::hiddenNoteIDs() const
@@ -863,12 +866,7 @@ QStringList PanelController::tabLabels() const
 
 QStringList PanelController::collapsedNoteIDs() const
 {
-    QStringList ids;
-    for (const NoteCard *c : m_cards) {
-        if (c->isShowingCollapsed())
-            ids << c->id();
-    }
-    return ids;
+    return idsOf(m_cards, [](const NoteCard *c) { return c->isShowingCollapsed(); });
 }
 
 QStringList PanelController::clippedNoteIDs() const
