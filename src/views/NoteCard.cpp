@@ -337,8 +337,7 @@ void NoteCard::setPinnedNote(bool pinned)
     if (!m_textView)
         return;
     refreshPinAction();
-    // A bookmarked card shows its bookmark even without the pointer.
-    m_pinButton->setVisible(isActive() || (m_isPinnedNote && !isConfirmingDelete()));
+    refreshPinVisibility();
     refreshAccessibilityLabel();
     refreshChrome();
 }
@@ -447,6 +446,7 @@ void NoteCard::materialize()
     build();
     fillEditor();
     refreshPinAction();
+    refreshPinVisibility();
     refreshCollapseAction();
     refreshActionRow();
     refreshButtonFills();
@@ -725,7 +725,7 @@ void NoteCard::setHovered(bool hovered)
     if (m_textView) {
         refreshActionRow();
         const bool active = isActive();
-        m_pinButton->setVisible(active || (m_isPinnedNote && !isConfirmingDelete()));
+        refreshPinVisibility();
         m_dragHandle->setAlpha(active ? 1 : 0);
         refreshButtonFills();
     }
@@ -766,6 +766,11 @@ void NoteCard::refreshButtonFills()
         button->setStyleSheet(active ? filled : plain);
     // The collapse button is filled whenever it shows.
     m_collapseButton->setStyleSheet(filled);
+}
+
+void NoteCard::refreshPinVisibility()
+{
+    m_pinButton->setVisible(isActive() || (m_isPinnedNote && !isConfirmingDelete()));
 }
 
 void NoteCard::refreshPinAction()
@@ -1032,14 +1037,8 @@ void NoteCard::setConfirming(bool on)
     materialize();
     m_confirmRow->setVisible(on);
     refreshActionRow();
-    if (on) {
-        m_dragHandle->setAlpha(0);
-        m_pinButton->setVisible(false);
-    } else {
-        const bool active = isActive();
-        m_dragHandle->setAlpha(active ? 1 : 0);
-        m_pinButton->setVisible(active || m_isPinnedNote);
-    }
+    m_dragHandle->setAlpha(!on && isActive() ? 1 : 0);
+    refreshPinVisibility();
     refreshButtonFills();
     applyFixedHeight();
     if (on)

@@ -156,6 +156,8 @@ private:
     void configureAction(PointerButton *button, const QString &symbol, const QString &label);
     void setActionSymbol(PointerButton *button, const QString &symbol, const QColor &tint);
     void refreshPinAction();
+    // A bookmarked card shows its bookmark even without the pointer, unless it asks to delete.
+    void refreshPinVisibility();
     void refreshCollapseAction();
     void refreshActionRow();
     void refreshButtonFills();

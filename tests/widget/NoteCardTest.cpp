@@ -516,6 +516,8 @@ TEST(NoteCard, UnmaterializedCardIsCheapAndMaterializesToTheSameState)
     EXPECT_EQ(card->height(), estimated);
     EXPECT_EQ(part<QLabel>(*card, "ageLabel")->text(), QStringLiteral("3d"));
     EXPECT_EQ(card->textView()->accessibleName(), QStringLiteral("line 1, bookmarked"));
+    // A bookmarked card shows its bookmark without the pointer over it.
+    EXPECT_FALSE(part<QWidget>(*card, "pinButton")->isHidden());
 }
 
 TEST(NoteCard, EstimateOfAnUnmaterializedCardIsNearTheMeasuredHeight)
