@@ -38,38 +38,6 @@ NoteCard &card()
     return *card;
 }
 
-bool insideFence(const QList<TextRange> &fences, qsizetype location)
-{
-    return std::any_of(fences.begin(), fences.end(),
-                       [location](TextRange f) { return f.contains(location); });
-}
-
-// The middle of a prose line halfway through the note.
-qsizetype inParagraph(const QString &text)
-{
-    const auto fences = Markdown::fencedCodeRanges(text);
-    qsizetype line = TextLines::lineRange(text, {text.size() / 2, 0}).end();
-    for (;;) {
-        const TextRange range = TextLines::lineRange(text, {line, 0});
-        if (range.length > 80 && text[line].isUpper() && !insideFence(fences, line))
-            return line + range.length / 2;
-        line = range.end();
-    }
-}
-
-// The second line of the middle fenced block.
-qsizetype inFence(const QString &text)
-{
-    const TextRange block = Markdown::fencedCodeRanges(text).at(LargeNote::fencedBlocks / 2);
-    return TextLines::lineRange(text, {block.location, 0}).end() + 10;
-}
-
-// The end of the middle task line.
-qsizetype afterTask(const QString &text)
-{
-    return Checkbox::markers(text).at(LargeNote::taskLines / 2).rest.end();
-}
-
 void keystroke(benchmark::State &state, qsizetype (*where)(const QString &), const QString &typed)
 {
     NoteCard &note = card();
@@ -99,17 +67,17 @@ void keystroke(benchmark::State &state, qsizetype (*where)(const QString &), con
 
 void BM_Card_LetterInParagraph(benchmark::State &state)
 {
-    keystroke(state, inParagraph, QStringLiteral("e"));
+    keystroke(state, &LargeNote::paragraphPosition, QStringLiteral("e"));
 }
 
 void BM_Card_LetterInFence(benchmark::State &state)
 {
-    keystroke(state, inFence, QStringLiteral("e"));
+    keystroke(state, &LargeNote::fencePosition, QStringLiteral("e"));
 }
 
 void BM_Card_NewlineAfterTask(benchmark::State &state)
 {
-    keystroke(state, afterTask, QStringLiteral("\n"));
+    keystroke(state, &LargeNote::taskEndPosition, QStringLiteral("\n"));
 }
 
 void BM_Card_WholeRestyle(benchmark::State &state)

@@ -44,52 +44,24 @@ Keystroke keystroke(qsizetype location, const QString &typed)
     return k;
 }
 
-bool insideFence(const QList<TextRange> &fences, qsizetype location)
-{
-    for (const TextRange &fence : fences) {
-        if (fence.contains(location))
-            return true;
-    }
-    return false;
-}
-
 // A letter in the middle of a prose line halfway through the note.
 const Keystroke &letterInParagraph()
 {
-    static const Keystroke k = [] {
-        const QString &text = note();
-        const auto fences = Markdown::fencedCodeRanges(text);
-        qsizetype line = TextLines::lineRange(text, {text.size() / 2, 0}).end();
-        for (;;) {
-            const TextRange range = TextLines::lineRange(text, {line, 0});
-            if (range.length > 80 && text[line].isUpper() && !insideFence(fences, line))
-                return keystroke(line + range.length / 2, u"e"_qs);
-            line = range.end();
-        }
-    }();
+    static const Keystroke k = keystroke(LargeNote::paragraphPosition(note()), u"e"_qs);
     return k;
 }
 
 // A letter in the second line of the middle fenced block.
 const Keystroke &letterInFence()
 {
-    static const Keystroke k = [] {
-        const QString &text = note();
-        const TextRange block = Markdown::fencedCodeRanges(text).at(LargeNote::fencedBlocks / 2);
-        const TextRange opening = TextLines::lineRange(text, {block.location, 0});
-        return keystroke(opening.end() + 10, u"e"_qs);
-    }();
+    static const Keystroke k = keystroke(LargeNote::fencePosition(note()), u"e"_qs);
     return k;
 }
 
 // A line break at the end of the middle task line.
 const Keystroke &newlineAfterTask()
 {
-    static const Keystroke k = [] {
-        const QString &text = note();
-        const CheckboxMarker marker = Checkbox::markers(text).at(LargeNote::taskLines / 2);
-        return keystroke(marker.rest.end(), u"\n"_qs);
-    }();
+    static const Keystroke k = keystroke(LargeNote::taskEndPosition(note()), u"\n"_qs);
     return k;
 }
 

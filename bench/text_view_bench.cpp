@@ -28,38 +28,19 @@ const QString &note()
     return text;
 }
 
-bool insideFence(const QList<TextRange> &fences, qsizetype location)
-{
-    return std::any_of(fences.begin(), fences.end(),
-                       [&](const TextRange &fence) { return fence.contains(location); });
-}
-
-// The middle of a prose line halfway through the note.
 qsizetype paragraphPosition()
 {
-    const QString &text = note();
-    const auto fences = Markdown::fencedCodeRanges(text);
-    qsizetype line = TextLines::lineRange(text, {text.size() / 2, 0}).end();
-    for (;;) {
-        const TextRange range = TextLines::lineRange(text, {line, 0});
-        if (range.length > 80 && text[line].isUpper() && !insideFence(fences, line))
-            return line + range.length / 2;
-        line = range.end();
-    }
+    return LargeNote::paragraphPosition(note());
 }
 
-// The second line of the middle fenced block.
 qsizetype fencePosition()
 {
-    const QString &text = note();
-    const TextRange block = Markdown::fencedCodeRanges(text).at(LargeNote::fencedBlocks / 2);
-    return TextLines::lineRange(text, {block.location, 0}).end() + 10;
+    return LargeNote::fencePosition(note());
 }
 
-// The end of the middle task line.
 qsizetype taskEndPosition()
 {
-    return Checkbox::markers(note()).at(LargeNote::taskLines / 2).rest.end();
+    return LargeNote::taskEndPosition(note());
 }
 
 constexpr int cardWidth = 340;

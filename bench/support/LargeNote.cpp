@@ -1,6 +1,11 @@
 #include "support/LargeNote.h"
 
+#include "model/Checkbox.h"
+#include "model/Markdown.h"
+#include "model/TextLines.h"
+
 #include <QStringList>
+#include <algorithm>
 
 namespace varnel::bench {
 
@@ -128,6 +133,33 @@ QString LargeNote::text(qsizetype bytes)
         note += more;
     }
     return note;
+}
+
+qsizetype LargeNote::paragraphPosition(const QString &text)
+{
+    const auto fences = Markdown::fencedCodeRanges(text);
+    auto insideFence = [&](qsizetype location) {
+        return std::any_of(fences.begin(), fences.end(),
+                           [location](TextRange fence) { return fence.contains(location); });
+    };
+    qsizetype line = TextLines::lineRange(text, {text.size() / 2, 0}).end();
+    for (;;) {
+        const TextRange range = TextLines::lineRange(text, {line, 0});
+        if (range.length > 80 && text[line].isUpper() && !insideFence(line))
+            return line + range.length / 2;
+        line = range.end();
+    }
+}
+
+qsizetype LargeNote::fencePosition(const QString &text)
+{
+    const TextRange block = Markdown::fencedCodeRanges(text).at(fencedBlocks / 2);
+    return TextLines::lineRange(text, {block.location, 0}).end() + 10;
+}
+
+qsizetype LargeNote::taskEndPosition(const QString &text)
+{
+    return Checkbox::markers(text).at(taskLines / 2).rest.end();
 }
 
 } // namespace varnel::bench

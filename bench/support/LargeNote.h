@@ -14,6 +14,12 @@ public:
     static constexpr int imageLines = 100;
 
     static QString text(qsizetype bytes = 1 << 20);
+
+    // Where the benchmarks type into such a text: the middle of a prose line halfway
+    // through, the second line of the middle fenced block, the end of the middle task line.
+    static qsizetype paragraphPosition(const QString &text);
+    static qsizetype fencePosition(const QString &text);
+    static qsizetype taskEndPosition(const QString &text);
 };
 
 } // namespace varnel::bench

@@ -1,5 +1,6 @@
 // Renders note cards offscreen into PNG files for looking at; runs only when
 // VARNEL_SHOT_DIR names the folder to write them to.
+#include "ShotSupport.h"
 #include "views/NoteCard.h"
 
 #include <QApplication>
@@ -15,25 +16,7 @@ using namespace varnel;
 
 namespace {
 
-QString shotDir()
-{
-    return qEnvironmentVariable("VARNEL_SHOT_DIR");
-}
-
-template <typename Body> void inBothAppearances(Body body)
-{
-    const QPalette saved = QApplication::palette();
-    for (const bool dark : {false, true}) {
-        QPalette palette = saved;
-        palette.setColor(QPalette::Window, dark ? QColor(40, 40, 42) : QColor(246, 246, 246));
-        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        palette.setColor(QPalette::Base, dark ? QColor(30, 30, 32) : Qt::white);
-        palette.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(palette);
-        body(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
-    QApplication::setPalette(saved);
-}
+using shots::inBothAppearances;
 
 const QString richNote = QStringLiteral("# Weekend plans\n"
                                         "Some **bold words**, some *italic ones* and `inline code`.\n"
@@ -93,7 +76,7 @@ struct Sheet {
         // meant to be hovered look it.
         for (NoteCard *card : widget.findChildren<NoteCard *>())
             card->setHovered(card->property("hover").toBool());
-        EXPECT_TRUE(widget.grab().save(shotDir() + u'/' + name + QStringLiteral(".png")));
+        EXPECT_TRUE(widget.grab().save(shots::directory() + u'/' + name + QStringLiteral(".png")));
     }
 };
 
@@ -101,9 +84,9 @@ struct Sheet {
 
 TEST(CardShots, StylesStatesAndAppearances)
 {
-    if (shotDir().isEmpty())
+    if (shots::directory().isEmpty())
         GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
-    QDir().mkpath(shotDir());
+    QDir().mkpath(shots::directory());
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("attachments"));
     QImage picture(640, 240, QImage::Format_ARGB32);

@@ -1,5 +1,6 @@
 // Renders the views offscreen into PNG files for looking at; runs only when
 // VARNEL_SHOT_DIR names the folder to write them to.
+#include "ShotSupport.h"
 #include "views/DragHandle.h"
 #include "views/KeycapView.h"
 #include "views/NoteLayoutManager.h"
@@ -22,36 +23,13 @@
 
 using namespace varnel;
 
-namespace {
-
-QString shotDir()
-{
-    return qEnvironmentVariable("VARNEL_SHOT_DIR");
-}
-
-// Runs `body` under a light and a dark application palette.
-template <typename Body> void inBothAppearances(Body body)
-{
-    const QPalette saved = QApplication::palette();
-    for (const bool dark : {false, true}) {
-        QPalette palette = saved;
-        palette.setColor(QPalette::Window, dark ? QColor(40, 40, 42) : QColor(246, 246, 246));
-        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        palette.setColor(QPalette::Base, dark ? QColor(30, 30, 32) : Qt::white);
-        palette.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(palette);
-        body(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
-    QApplication::setPalette(saved);
-}
-
-} // namespace
+using shots::inBothAppearances;
 
 TEST(ViewShots, SymbolsAndSmallViews)
 {
-    if (shotDir().isEmpty())
+    if (shots::directory().isEmpty())
         GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
-    QDir().mkpath(shotDir());
+    QDir().mkpath(shots::directory());
     inBothAppearances([](const QString &appearance) {
         QWidget sheet;
         sheet.setAutoFillBackground(true);
@@ -83,13 +61,13 @@ TEST(ViewShots, SymbolsAndSmallViews)
         sheet.resize(560, 120);
         sheet.show();
         QApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(shotDir() + "/small-views-" + appearance + ".png"));
+        EXPECT_TRUE(sheet.grab().save(shots::directory() + "/small-views-" + appearance + ".png"));
     });
 }
 
 TEST(ViewShots, NoteTextView)
 {
-    if (shotDir().isEmpty())
+    if (shots::directory().isEmpty())
         GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("attachments"));
@@ -124,6 +102,6 @@ TEST(ViewShots, NoteTextView)
         view.resize(360, 520);
         view.show();
         QApplication::processEvents();
-        EXPECT_TRUE(view.grab().save(shotDir() + "/note-text-view-" + appearance + ".png"));
+        EXPECT_TRUE(view.grab().save(shots::directory() + "/note-text-view-" + appearance + ".png"));
     });
 }
