@@ -8,27 +8,13 @@
 # Run it through the end-to-end harness:
 #   tests/e2e/run.sh bench/sheet_scale.sh build/bin/varnel
 set -euo pipefail
-HELPERS=$(dirname "$VARNEL_BIN")
+source "$(dirname "$0")/shell_bench_lib.sh"
 counts=${COUNTS:-100 1000}
 presses=${PRESSES:-6}
 export XDG_CONFIG_HOME=$E2E_WORK/config
 
-# The tray item is the first window the application maps: launch is measured to it.
-trayer --edge left --align top --widthtype request --height 24 --SetDockType true --SetPartialStrut false \
-  >/dev/null 2>&1 &
-tray=$!
-sleep 1
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-now_ns() { date +%s%N; }
+start_tray
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
-varnel_windows() { xdotool search --onlyvisible --classname varnel 2>/dev/null || true; }
-panel_window() {
-  local w
-  for w in $(varnel_windows); do
-    xwininfo -id "$w" | grep -q 'Width: 400$' && echo "$w" && return
-  done
-}
 
 # One note of about 4 KiB: a title, paragraphs with Markdown, tasks and a fenced block.
 write_note() { # $1 = file, $2 = number
@@ -74,18 +60,7 @@ for n in $counts; do
   rss_shown=$(rss_mb "$pid")
   "$VARNEL_BIN" post VarnelHide
   sleep 0.6
-  times=()
-  for ((p = 0; p < presses; p++)); do
-    "$HELPERS/e2e_wait_position" "$panel" 1520 5000 >"$E2E_WORK/at" &
-    watcher=$!
-    sleep 0.2
-    start=$(now_ns)
-    xdotool key ctrl+alt+e
-    wait "$watcher"
-    times+=($((($(cat "$E2E_WORK/at") - start) / 1000000)))
-    xdotool key ctrl+alt+e
-    sleep 0.6
-  done
+  times=($(hot_key_presses "$panel" "$presses"))
   rss_after=$(rss_mb "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
   echo "$n notes: launch to tray item mapped $launch ms"

@@ -10,7 +10,7 @@
 # Hot key: from just before `xdotool key` runs (its own start-up is included) to the
 # moment e2e_wait_position, polling every millisecond, sees the panel in place.
 set -euo pipefail
-HELPERS=$(dirname "$VARNEL_BIN")
+source "$(dirname "$0")/shell_bench_lib.sh"
 runs=${RUNS:-5}
 presses=${PRESSES:-8}
 support=$VARNEL_SUPPORT_DIR
@@ -18,21 +18,9 @@ export XDG_CONFIG_HOME=$E2E_WORK/config
 mkdir -p "$support"
 : >"$support/note-20240101-090000.md" # not a first run: the panel stays hidden at launch
 
-trayer --edge left --align top --widthtype request --height 24 --SetDockType true --SetPartialStrut false \
-  >/dev/null 2>&1 &
-tray=$!
-sleep 1
+start_tray
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-panel_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname varnel 2>/dev/null); do
-    xwininfo -id "$w" | grep -q 'Width: 400$' && echo "$w" && return
-  done
-}
-varnel_windows() { xdotool search --onlyvisible --classname varnel 2>/dev/null || true; }
+now_ms() { echo $(($(now_ns) / 1000000)); }
 
 launch_times=()
 for ((i = 0; i < runs; i++)); do
@@ -47,32 +35,19 @@ done
 echo "launch to tray item mapped (ms), $runs runs: ${launch_times[*]}; median $(printf '%s\n' "${launch_times[@]}" | median)"
 [ -n "${LAUNCH_ONLY:-}" ] && exit 0
 
-now_ns() { date +%s%N; }
-
 press_times() { # $1 = animationDuration
   printf '{"animationDuration" : %s}' "$1" >"$support/config.json"
   "$VARNEL_BIN" >/dev/null 2>&1 &
   pid=$!
   while [ -z "$(varnel_windows)" ]; do sleep 0.01; done
   "$VARNEL_BIN" post VarnelShow
-  local panel="" times=()
+  local panel="" times
   until panel=$(panel_window) && [ -n "$panel" ]; do sleep 0.01; done
   "$VARNEL_BIN" post VarnelHide
   sleep 0.6
-  for ((p = 0; p < presses; p++)); do
-    # The panel rests with its left edge at 1920 - 400.
-    "$HELPERS/e2e_wait_position" "$panel" 1520 5000 >"$E2E_WORK/at" &
-    watcher=$!
-    sleep 0.2
-    start=$(now_ns)
-    xdotool key ctrl+alt+e
-    wait "$watcher"
-    times+=($((($(cat "$E2E_WORK/at") - start) / 1000000)))
-    xdotool key ctrl+alt+e # hide again
-    sleep 0.6
-  done
+  times=$(hot_key_presses "$panel" "$presses")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo "${times[*]}"
+  echo "$times"
 }
 
 # What xdotool itself costs from start to exit, to read the figures below against.
