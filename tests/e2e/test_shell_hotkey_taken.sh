@@ -29,10 +29,12 @@ wait_for 5 alert_gone || fail "the alert did not close"
 focus_left_alert() { [ "$(xdotool getwindowfocus)" != "$alert" ]; }
 wait_for 5 focus_left_alert || fail "the alert kept the keyboard"
 
-# The panel is still reachable from automation, and takes the keyboard.
-post VarnelShow
-wait_state panelShown true
-wait_state panelKey true
+# The panel is still reachable from automation, and takes the keyboard. Right after an
+# alert closes the window manager may still hand the keyboard to another window, which
+# hides the panel as any loss of focus does; a second show then stays.
+shown_and_key() { report_state && grep -qx panelShown=true "$STATE_FILE" && grep -qx panelKey=true "$STATE_FILE"; }
+show_until_it_stays() { post VarnelShow; sleep 0.5; shown_and_key; }
+wait_for 5 show_until_it_stays || fail "the panel did not stay shown with the keyboard after VarnelShow"
 post VarnelHide
 wait_state panelShown false
 
@@ -41,5 +43,6 @@ post VarnelReloadConfig
 wait_state problems ""
 wait_state hotKey ctrl+alt+k
 xdotool key ctrl+alt+k
-wait_state panelShown true
+panel_shown() { report_state && grep -qx panelShown=true "$STATE_FILE"; }
+wait_for 5 panel_shown || fail "the free hot key ctrl+alt+k did not show the panel"
 log "ok"
