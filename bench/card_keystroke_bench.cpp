@@ -44,7 +44,8 @@ void keystroke(benchmark::State &state, qsizetype (*where)(const QString &), con
     NoteTextView *view = note.textView();
     const qsizetype at = where(note.text());
     int edits = 0;
-    note.onEdit = [&edits](NoteCard *) { ++edits; };
+    const QMetaObject::Connection counting =
+        QObject::connect(&note, &NoteCard::edited, [&edits] { ++edits; });
     for (auto _ : state) {
         QTextCursor cursor = view->textCursor();
         cursor.setPosition(int(at));
@@ -60,7 +61,7 @@ void keystroke(benchmark::State &state, qsizetype (*where)(const QString &), con
             view->document()->clearUndoRedoStacks();
         state.ResumeTiming();
     }
-    note.onEdit = nullptr;
+    QObject::disconnect(counting);
     state.counters["edits"] = edits;
     state.counters["bytes"] = double(note.text().toUtf8().size());
 }

@@ -91,15 +91,8 @@ void PanelController::buildContentView()
     windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
     auto *root = new PanelRootView(m_panel);
     windowLayout->addWidget(root);
-    QPointer<PanelController> self(this);
-    root->onPointerEntered = [self] {
-        if (self)
-            self->pointerEntered();
-    };
-    root->onPointerExited = [self] {
-        if (self)
-            self->pointerExited();
-    };
+    connect(root, &PanelRootView::pointerEntered, this, &PanelController::pointerEntered);
+    connect(root, &PanelRootView::pointerExited, this, &PanelController::pointerExited);
     m_root = root;
 
     // From the back: the slab, the column, the grip. All three share the root's one cell.
@@ -266,10 +259,7 @@ void PanelController::buildContentView()
     auto *grip = new ResizeGrip(root);
     grip->setObjectName(QStringLiteral("grip"));
     grip->setFixedSize(int(ResizeGrip::tabThickness), int(ResizeGrip::tabLength));
-    grip->onResize = [self](qreal width, bool finished) {
-        if (self)
-            self->resizePanel(width, finished);
-    };
+    connect(grip, &ResizeGrip::resizeDragged, this, &PanelController::resizePanel);
     m_grip = grip;
     auto *gripLane = new QVBoxLayout;
     gripLane->setContentsMargins(0, int(ResizeGrip::tabTopOffset), 0, 0);

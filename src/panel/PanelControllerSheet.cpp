@@ -221,15 +221,9 @@ NoteCard *PanelController::makeCard(const NoteRef &ref)
     card->setCollapsed(ref.collapsed);
     card->setAttachmentsBase(m_store->directory());
 
+    connect(card, &NoteCard::edited, this, &PanelController::noteEdited);
+    connect(card, &NoteCard::dropSessionChanged, this, &PanelController::setDropTargeted);
     QPointer<PanelController> self(this);
-    card->onEdit = [self](NoteCard *c) {
-        if (self)
-            self->noteEdited(c);
-    };
-    card->onDropSession = [self](bool active) {
-        if (self)
-            self->setDropTargeted(active);
-    };
     card->storeImage = [self](const Attachments::Source &source,
                               std::function<void(std::optional<QString>)> done) {
         if (self)
@@ -237,50 +231,24 @@ NoteCard *PanelController::makeCard(const NoteRef &ref)
         else
             done(std::nullopt);
     };
-    card->onHide = [self](NoteCard *c) {
-        if (self)
-            self->hideNote(c->id());
-    };
-    card->onDelete = [self](NoteCard *c) {
-        if (self)
-            self->deleteNote(c->id());
-    };
-    card->onCancelDelete = [self](NoteCard *c) {
-        if (self && self->m_pendingRehideAfterCancel.remove(c->id()))
-            self->hideNote(c->id());
-    };
-    card->onFocus = [self](NoteCard *c) {
-        if (!self)
-            return;
-        self->m_focusedID = c->id();
-        self->refreshStatusBar();
-    };
+    connect(card, &NoteCard::hideRequested, this, [this](NoteCard *c) { hideNote(c->id()); });
+    connect(card, &NoteCard::deleteRequested, this, [this](NoteCard *c) { deleteNote(c->id()); });
+    connect(card, &NoteCard::deleteCancelled, this, [this](NoteCard *c) {
+        if (m_pendingRehideAfterCancel.remove(c->id()))
+            hideNote(c->id());
+    });
+    connect(card, &NoteCard::focused, this, [this](NoteCard *c) {
+        m_focusedID = c->id();
+        refreshStatusBar();
+    });
     // Many cards can change height in one turn (a font change, the first showing of the
     // sheet), so their layout and the panel's height follow once, on the next turn.
-    card->onHeightChange = [self] {
-        if (self)
-            self->m_heightChangeTimer.start();
-    };
-    card->onPinToggle = [self](NoteCard *c) {
-        if (self)
-            self->togglePinNote(c->id());
-    };
-    card->onCollapseToggle = [self](NoteCard *c) {
-        if (self)
-            self->collapseToggled(c);
-    };
-    card->onDragBegan = [self](NoteCard *c) {
-        if (self)
-            self->onDragBegan(c);
-    };
-    card->onDragMoved = [self](NoteCard *c, qreal dy) {
-        if (self)
-            self->onDragMoved(c, dy);
-    };
-    card->onDragEnded = [self](NoteCard *c) {
-        if (self)
-            self->onDragEnded(c);
-    };
+    connect(card, &NoteCard::heightChanged, this, [this] { m_heightChangeTimer.start(); });
+    connect(card, &NoteCard::pinToggleRequested, this, [this](NoteCard *c) { togglePinNote(c->id()); });
+    connect(card, &NoteCard::collapseToggled, this, &PanelController::collapseToggled);
+    connect(card, &NoteCard::dragBegan, this, &PanelController::onDragBegan);
+    connect(card, &NoteCard::dragMoved, this, &PanelController::onDragMoved);
+    connect(card, &NoteCard::dragEnded, this, &PanelController::onDragEnded);
 
     loadContents(card);
     return card;

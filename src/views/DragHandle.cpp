@@ -45,14 +45,13 @@ void DragHandle::mousePressEvent(QMouseEvent *event)
         return;
     m_pressed = true;
     m_startY = event->globalPosition().y();
-    if (onDragBegan)
-        onDragBegan();
+    emit dragBegan();
 }
 
 void DragHandle::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressed && onDragMoved)
-        onDragMoved(event->globalPosition().y() - m_startY);
+    if (m_pressed)
+        emit dragMoved(event->globalPosition().y() - m_startY);
 }
 
 void DragHandle::mouseReleaseEvent(QMouseEvent *event)
@@ -60,8 +59,7 @@ void DragHandle::mouseReleaseEvent(QMouseEvent *event)
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
     m_pressed = false;
-    if (onDragEnded)
-        onDragEnded();
+    emit dragEnded();
 }
 
 } // namespace varnel

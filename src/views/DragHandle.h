@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace varnel {
 
@@ -19,12 +18,13 @@ public:
     void setAlpha(qreal alpha);
     bool isActive() const { return m_alpha > 0; }
 
-    std::function<void()> onDragBegan;
-    // Distance the pointer moved since the press; positive when it moved down the screen.
-    std::function<void(qreal distance)> onDragMoved;
-    std::function<void()> onDragEnded;
-
     QSize sizeHint() const override { return {side, side}; }
+
+signals:
+    void dragBegan();
+    // Distance the pointer moved since the press; positive when it moved down the screen.
+    void dragMoved(qreal distance);
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

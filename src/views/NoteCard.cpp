@@ -128,7 +128,6 @@ NoteCard::~NoteCard()
         m_textView->disconnect(this);
         m_textView->document()->documentLayout()->disconnect(this);
         m_textView->onTextClick = nullptr;
-        m_textView->onResize = nullptr;
     }
 }
 
@@ -226,8 +225,8 @@ void NoteCard::updateHeight()
     if (!m_textView) {
         const int before = m_textHeight;
         estimateHeight();
-        if (before != m_textHeight && onHeightChange)
-            onHeightChange();
+        if (before != m_textHeight)
+            emit heightChanged();
         return;
     }
     const qreal width = textWidth();
@@ -258,8 +257,7 @@ void NoteCard::updateHeight()
     if (std::abs(m_textHeight - target) > 0) {
         m_textHeight = target;
         applyFixedHeight();
-        if (onHeightChange)
-            onHeightChange();
+        emit heightChanged();
     }
 }
 
@@ -359,8 +357,7 @@ void NoteCard::collapseTapped()
 {
     m_isCollapsed = !m_isCollapsed;
     collapseRefresh();
-    if (onCollapseToggle)
-        onCollapseToggle(this);
+    emit collapseToggled(this);
 }
 
 void NoteCard::collapseRefresh()
@@ -378,8 +375,7 @@ void NoteCard::expandOnInteraction()
         return;
     m_isCollapsed = false;
     collapseRefresh();
-    if (onCollapseToggle)
-        onCollapseToggle(this);
+    emit collapseToggled(this);
 }
 
 void NoteCard::setSearchRevealed(bool revealed)
@@ -486,10 +482,7 @@ void NoteCard::build()
     m_pinButton = new PointerButton(this);
     m_pinButton->setObjectName(QStringLiteral("pinButton"));
     configureAction(m_pinButton, QStringLiteral("bookmark"), QStringLiteral("Bookmark note"));
-    connect(m_pinButton, &QPushButton::clicked, this, [this] {
-        if (onPinToggle)
-            onPinToggle(this);
-    });
+    connect(m_pinButton, &QPushButton::clicked, this, [this] { emit pinToggleRequested(this); });
 
     m_actions = new QWidget(this);
     auto *actionRow = new QHBoxLayout(m_actions);
@@ -501,10 +494,7 @@ void NoteCard::build()
     // The status bar here is the panel's own status row, where the hidden-notes menu lives.
     m_hideButton->setToolTip(QStringLiteral("Take this note out of the scroll — the file is kept and it can "
                                             "be brought back from the status bar"));
-    connect(m_hideButton, &QPushButton::clicked, this, [this] {
-        if (onHide)
-            onHide(this);
-    });
+    connect(m_hideButton, &QPushButton::clicked, this, [this] { emit hideRequested(this); });
     m_menuButton = new PointerButton(m_actions);
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
     configureAction(m_menuButton, QStringLiteral("ellipsis"), QStringLiteral("Note actions"));
@@ -569,7 +559,7 @@ void NoteCard::build()
     m_textView->setLineWrapMode(QTextEdit::FixedPixelWidth);
     m_textView->setAcceptDrops(true);
     m_textView->storeImage = storeImage;
-    m_textView->onDropSession = onDropSession;
+    connect(m_textView, &NoteTextView::dropSessionChanged, this, &NoteCard::dropSessionChanged);
     m_layout->setAttachmentsBase(m_attachmentsBase);
     m_layout->styleBlock = [this](const QString &blockText, qsizetype position) {
         styleBlock(blockText, position);
@@ -580,10 +570,7 @@ void NoteCard::build()
         card->expandOnInteraction();
         return true;
     };
-    m_textView->onResize = [card = QPointer<NoteCard>(this)] {
-        if (card)
-            card->refreshFade();
-    };
+    connect(m_textView, &NoteTextView::resized, this, &NoteCard::refreshFade);
     connect(m_textView, &QTextEdit::textChanged, this, &NoteCard::textDidChange);
     connect(m_textView, &QTextEdit::cursorPositionChanged, this, &NoteCard::selectionDidChange);
     // A long text is laid out in slices after it is set; its height is known at the end.
@@ -598,24 +585,16 @@ void NoteCard::build()
     m_dragHandle = new DragHandle(this);
     m_dragHandle->setObjectName(QStringLiteral("dragHandle"));
     m_dragHandle->setAlpha(0);
-    m_dragHandle->onDragBegan = [card = QPointer<NoteCard>(this)] {
-        if (!card)
-            return;
-        card->setLifted(true);
-        if (card->onDragBegan)
-            card->onDragBegan(card);
-    };
-    m_dragHandle->onDragMoved = [card = QPointer<NoteCard>(this)](qreal distance) {
-        if (card && card->onDragMoved)
-            card->onDragMoved(card, distance);
-    };
-    m_dragHandle->onDragEnded = [card = QPointer<NoteCard>(this)] {
-        if (!card)
-            return;
-        card->setLifted(false);
-        if (card->onDragEnded)
-            card->onDragEnded(card);
-    };
+    connect(m_dragHandle, &DragHandle::dragBegan, this, [this] {
+        setLifted(true);
+        emit dragBegan(this);
+    });
+    connect(m_dragHandle, &DragHandle::dragMoved, this,
+            [this](qreal distance) { emit dragMoved(this, distance); });
+    connect(m_dragHandle, &DragHandle::dragEnded, this, [this] {
+        setLifted(false);
+        emit dragEnded(this);
+    });
 
     m_gutterRule = new RuleView(true, UI::rule().resolved(), this);
     m_bottomRule = new RuleView(false, UI::ruleBetween().resolved(), this);
@@ -935,31 +914,29 @@ void NoteCard::refreshFade()
 void NoteCard::textDidChange()
 {
     trackFences();
-    const std::optional<TextRange> edited = m_layout->lastEditedRange;
+    const std::optional<TextRange> range = m_layout->lastEditedRange;
     const qsizetype delta = m_layout->lastEditDelta;
     m_layout->lastEditedRange.reset();
     m_layout->lastEditDelta = 0;
-    if (m_isPopulating || !edited) {
+    if (m_isPopulating || !range) {
         m_fenceEdit.reset();
         return;
     }
     if (!m_textView->isTogglingCheckbox())
         expandOnInteraction();
-    restyleInlineMarkdown(edited, delta);
-    refreshOverlayStyling(edited);
+    restyleInlineMarkdown(range, delta);
+    refreshOverlayStyling(range);
     refreshAccessibilityLabel();
     m_textHeightDirty = true;
     updateHeight();
-    if (onEdit)
-        onEdit(this);
+    emit edited(this);
 }
 
 void NoteCard::selectionDidChange()
 {
     if (m_isPopulating || !m_textView->hasFocus())
         return;
-    if (onFocus)
-        onFocus(this);
+    emit focused(this);
     if (m_textView->isTogglingCheckbox() || !m_isCollapsed)
         return;
     QTimer::singleShot(0, this, [this] {
@@ -1044,22 +1021,19 @@ void NoteCard::setConfirming(bool on)
     if (on)
         m_confirmCancelButton->setFocus(Qt::OtherFocusReason);
     refreshChrome();
-    if (onHeightChange)
-        onHeightChange();
+    emit heightChanged();
 }
 
 void NoteCard::cancelDeleteTapped()
 {
     setConfirming(false);
-    if (onCancelDelete)
-        onCancelDelete(this);
+    emit deleteCancelled(this);
 }
 
 void NoteCard::confirmDeleteTapped()
 {
     setConfirming(false);
-    if (onDelete)
-        onDelete(this);
+    emit deleteRequested(this);
 }
 
 } // namespace varnel

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QMenu;
@@ -63,7 +62,7 @@ public:
 
     // The note's text as typed.
     QString text() const;
-    // Replaces the text (no edit callbacks), sets whether it may be edited, forgets the
+    // Replaces the text (no `edited`), sets whether it may be edited, forgets the
     // undo history and styles the whole text.
     void setText(const QString &text, bool editable);
     bool isEditable() const { return m_editable; }
@@ -79,7 +78,7 @@ public:
 
     // Restores the stored flag; fires nothing.
     void setCollapsed(bool collapsed);
-    // As the collapse button: flips and fires onCollapseToggle.
+    // As the collapse button: flips and emits collapseToggled.
     void toggleCollapsed();
     bool isCollapsed() const { return m_isCollapsed; }
     bool canCollapse() const { return m_hasHiddenText; }
@@ -114,20 +113,10 @@ public:
     void materialize();
     NoteTextView *textView();
 
-    std::function<void(NoteCard *)> onEdit;
-    std::function<void(NoteCard *)> onHide;
-    std::function<void(NoteCard *)> onDelete;
-    std::function<void(NoteCard *)> onCancelDelete;
-    std::function<void(NoteCard *)> onFocus;
-    std::function<void(NoteCard *)> onPinToggle;
-    std::function<void(NoteCard *)> onCollapseToggle;
-    std::function<void(NoteCard *)> onDragBegan;
-    std::function<void(NoteCard *, qreal)> onDragMoved;
-    std::function<void(NoteCard *)> onDragEnded;
-    std::function<void()> onHeightChange;
-    // Handed on to the editor when it is built.
+    // Handed on to the editor when it is built. It stays a function, not a signal: the
+    // editor asks whether anyone stores images before it accepts one, and the owner answers
+    // through the completion.
     NoteTextView::StoreImage storeImage;
-    std::function<void(bool)> onDropSession;
 
     // The pointer is over the card (as its enter and leave events report).
     void setHovered(bool hovered);
@@ -142,6 +131,27 @@ public:
     // The height the text rows would take laid out at `width`, estimated from the text
     // alone (what an unmaterialized card shows).
     int estimatedTextHeight(qreal width) const;
+
+signals:
+    // The text changed through the editor (never through setText).
+    void edited(NoteCard *card);
+    void hideRequested(NoteCard *card);
+    // The delete confirmation was answered.
+    void deleteRequested(NoteCard *card);
+    void deleteCancelled(NoteCard *card);
+    // The caret moved in the focused editor.
+    void focused(NoteCard *card);
+    void pinToggleRequested(NoteCard *card);
+    // The collapsed flag flipped by the user (never by setCollapsed).
+    void collapseToggled(NoteCard *card);
+    void dragBegan(NoteCard *card);
+    // Distance the pointer moved since the drag began; positive down the screen.
+    void dragMoved(NoteCard *card, qreal distance);
+    void dragEnded(NoteCard *card);
+    // The card's height may have changed (also its estimate, before it is materialized).
+    void heightChanged();
+    // The editor's drag session: a drag entered (true) or left or finished (false).
+    void dropSessionChanged(bool active);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -129,8 +129,7 @@ void NoteTextView::resizeEvent(QResizeEvent *event)
         if (!m_layout->images().isEmpty())
             m_layout->refreshImageLines();
     }
-    if (onResize)
-        onResize();
+    emit resized();
 }
 
 bool NoteTextView::canInsertFromMimeData(const QMimeData *source) const
@@ -194,8 +193,7 @@ void NoteTextView::setDropTarget(bool on)
         return;
     m_dropTarget = on;
     viewport()->update();
-    if (onDropSession)
-        onDropSession(on);
+    emit dropSessionChanged(on);
 }
 
 void NoteTextView::dragEnterEvent(QDragEnterEvent *event)

@@ -29,12 +29,10 @@ public:
     QString noteText() const;
 
     // Asked on a click that hits no box; true consumes the click (the caret goes there).
+    // A function rather than a signal because the view needs the answer.
     std::function<bool()> onTextClick;
-    // After every change of the view's size.
-    std::function<void()> onResize;
+    // Set, it makes the view take images; the owner answers through the completion.
     StoreImage storeImage;
-    // A drag entered (true) or left or finished (false).
-    std::function<void(bool)> onDropSession;
 
     bool isTogglingCheckbox() const { return m_togglingCheckbox; }
     bool isDropTarget() const { return m_dropTarget; }
@@ -46,6 +44,12 @@ public:
 
     // Whether a point of the viewport lies on a box's click target.
     bool isOverCheckbox(QPointF viewportPoint) const;
+
+signals:
+    // After every change of the view's size.
+    void resized();
+    // A drag entered (true) or left or finished (false).
+    void dropSessionChanged(bool active);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -10,15 +10,13 @@ PanelRootView::PanelRootView(QWidget *parent) : QWidget(parent)
 void PanelRootView::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    if (onPointerEntered)
-        onPointerEntered();
+    emit pointerEntered();
 }
 
 void PanelRootView::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (onPointerExited)
-        onPointerExited();
+    emit pointerExited();
 }
 
 } // namespace varnel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace varnel {
 
@@ -12,8 +11,9 @@ class PanelRootView : public QWidget {
 public:
     explicit PanelRootView(QWidget *parent = nullptr);
 
-    std::function<void()> onPointerEntered;
-    std::function<void()> onPointerExited;
+signals:
+    void pointerEntered();
+    void pointerExited();
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -73,8 +73,7 @@ void ResizeGrip::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragging)
         return;
     update();
-    if (onResize)
-        onResize(size(m_edge, m_startSize, m_startLocation, event->globalPosition()), false);
+    emit resizeDragged(size(m_edge, m_startSize, m_startLocation, event->globalPosition()), false);
 }
 
 void ResizeGrip::mouseReleaseEvent(QMouseEvent *event)
@@ -83,8 +82,7 @@ void ResizeGrip::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_dragging = false;
     update();
-    if (onResize)
-        onResize(size(m_edge, m_startSize, m_startLocation, event->globalPosition()), true);
+    emit resizeDragged(size(m_edge, m_startSize, m_startLocation, event->globalPosition()), true);
 }
 
 } // namespace varnel

@@ -4,7 +4,6 @@
 
 #include <QPointF>
 #include <QWidget>
-#include <functional>
 
 namespace varnel {
 
@@ -22,15 +21,16 @@ public:
     Edge edge() const { return m_edge; }
     void setEdge(Edge edge);
 
-    // The new width and whether the drag has finished.
-    std::function<void(qreal width, bool finished)> onResize;
-
     // The width after dragging from `from` to `now` (screen coordinates) for a panel that
     // was `startSize` wide: growing away from the docked edge.
     static qreal size(Edge edge, qreal startSize, QPointF from, QPointF now);
 
     bool isHovered() const { return m_hovered; }
     bool isDragging() const { return m_dragging; }
+
+signals:
+    // The new width and whether the drag has finished.
+    void resizeDragged(qreal width, bool finished);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -351,8 +353,8 @@ TEST(NoteCard, TypingExpandsACollapsedCardButTogglingABoxDoesNot)
     auto card = makeCard(QStringLiteral("- [ ] task\n") + lines(20));
     card->setCollapsed(true);
     QStringList events;
-    card->onCollapseToggle = [&](NoteCard *) { events << QStringLiteral("collapse"); };
-    card->onEdit = [&](NoteCard *) { events << QStringLiteral("edit"); };
+    QObject::connect(card.get(), &NoteCard::collapseToggled, [&] { events << QStringLiteral("collapse"); });
+    QObject::connect(card.get(), &NoteCard::edited, [&] { events << QStringLiteral("edit"); });
 
     card->textView()->toggle(card->textView()->layoutManager()->markers().first());
     EXPECT_EQ(events, QStringList{QStringLiteral("edit")});
@@ -371,7 +373,7 @@ TEST(NoteCard, ClickIntoACollapsedCardExpandsItAndIsConsumed)
     auto card = makeCard(lines(20));
     card->setCollapsed(true);
     int toggles = 0;
-    card->onCollapseToggle = [&](NoteCard *) { ++toggles; };
+    QObject::connect(card.get(), &NoteCard::collapseToggled, [&] { ++toggles; });
     EXPECT_TRUE(card->textView()->onTextClick());
     EXPECT_FALSE(card->isCollapsed());
     EXPECT_FALSE(card->textView()->onTextClick());
@@ -432,9 +434,9 @@ TEST(NoteCard, DeleteConfirmationReportsItsOutcome)
         SCOPED_TRACE(c.button);
         auto card = makeCard(QStringLiteral("note"));
         QStringList events;
-        card->onHeightChange = [&] { events << QStringLiteral("height"); };
-        card->onCancelDelete = [&](NoteCard *) { events << QStringLiteral("cancel"); };
-        card->onDelete = [&](NoteCard *) { events << QStringLiteral("delete"); };
+        QObject::connect(card.get(), &NoteCard::heightChanged, [&] { events << QStringLiteral("height"); });
+        QObject::connect(card.get(), &NoteCard::deleteCancelled, [&] { events << QStringLiteral("cancel"); });
+        QObject::connect(card.get(), &NoteCard::deleteRequested, [&] { events << QStringLiteral("delete"); });
         const int before = card->height();
         card->beginDeleteConfirmation();
         EXPECT_TRUE(card->isConfirmingDelete());
@@ -446,6 +448,52 @@ TEST(NoteCard, DeleteConfirmationReportsItsOutcome)
                                        QString::fromLatin1(c.expected)}));
         EXPECT_EQ(card->text(), QStringLiteral("note"));
     }
+}
+
+TEST(NoteCard, ReportsTheHandleDragAndTheEditorsDropSessionAsItsOwn)
+{
+    auto card = makeCard(QStringLiteral("note"));
+    card->setHovered(true);
+    QStringList events;
+    // Each report names the card it is about.
+    auto from = [&](NoteCard *reported) {
+        return reported == card.get() ? QString() : QStringLiteral(" (other)");
+    };
+    QObject::connect(card.get(), &NoteCard::dragBegan,
+                     [&](NoteCard *c) { events << QStringLiteral("began") + from(c); });
+    QObject::connect(card.get(), &NoteCard::dragMoved, [&](NoteCard *c, qreal distance) {
+        events << QStringLiteral("moved %1").arg(distance) + from(c);
+    });
+    QObject::connect(card.get(), &NoteCard::dragEnded,
+                     [&](NoteCard *c) { events << QStringLiteral("ended") + from(c); });
+    QObject::connect(card.get(), &NoteCard::dropSessionChanged,
+                     [&](bool active) { events << QStringLiteral("drop %1").arg(active); });
+
+    auto *handle = part<DragHandle>(*card, "dragHandle");
+    ASSERT_TRUE(handle->isActive());
+    const QPointF start = handle->mapToGlobal(QPointF(10, 10));
+    auto send = [&](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
+        const QPointF local = handle->mapFromGlobal(global);
+        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    EXPECT_TRUE(card->isLifted());
+    send(QEvent::MouseMove, start + QPointF(0, 25), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(0, 25), Qt::NoButton);
+    EXPECT_FALSE(card->isLifted());
+
+    QMimeData text;
+    text.setText(QStringLiteral("dropped"));
+    QWidget *viewport = card->textView()->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("began"), QStringLiteral("moved 25"), QStringLiteral("ended"),
+                           QStringLiteral("drop 1"), QStringLiteral("drop 0")}));
 }
 
 TEST(NoteCard, NoteMenuCopiesTheRawTextAndAsksBeforeDeleting)
@@ -461,7 +509,7 @@ TEST(NoteCard, NoteMenuCopiesTheRawTextAndAsksBeforeDeleting)
     actions[0]->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), note);
     bool deleted = false;
-    card->onDelete = [&](NoteCard *) { deleted = true; };
+    QObject::connect(card.get(), &NoteCard::deleteRequested, [&] { deleted = true; });
     actions[2]->trigger();
     EXPECT_TRUE(card->isConfirmingDelete());
     EXPECT_FALSE(deleted);

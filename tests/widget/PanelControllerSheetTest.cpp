@@ -146,9 +146,9 @@ TEST_F(SheetTest, DraggingACardBelowItsNeighbourWritesTheOrderWithHiddenNotesInT
 {
     startWithExampleSheet();
     NoteCard *a = card("A");
-    a->onDragBegan(a);
-    a->onDragMoved(a, a->height() * 1.5);
-    a->onDragEnded(a);
+    emit a->dragBegan(a);
+    emit a->dragMoved(a, a->height() * 1.5);
+    emit a->dragEnded(a);
     EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
     EXPECT_EQ(storedOrder(), (QStringList{"B", "E", "G", "D", "A"}));
 }
@@ -157,14 +157,14 @@ TEST_F(SheetTest, DraggingFarNeverLeavesTheSection)
 {
     startWithExampleSheet();
     NoteCard *b = card("B");
-    b->onDragBegan(b);
-    b->onDragMoved(b, b->height() * 10);
-    b->onDragEnded(b);
+    emit b->dragBegan(b);
+    emit b->dragMoved(b, b->height() * 10);
+    emit b->dragEnded(b);
     EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"E", "B", "A", "G"}));
     NoteCard *g = card("G");
-    g->onDragBegan(g);
-    g->onDragMoved(g, -g->height() * 10);
-    g->onDragEnded(g);
+    emit g->dragBegan(g);
+    emit g->dragMoved(g, -g->height() * 10);
+    emit g->dragEnded(g);
     EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"E", "B", "G", "A"}));
     EXPECT_EQ(storedOrder(), (QStringList{"E", "B", "G", "D", "A"}));
 }
@@ -255,19 +255,19 @@ TEST_F(SheetTest, CancellingTheDeletionOfAHiddenNoteHidesItAgainAndDeletingRemov
     EXPECT_TRUE(controller->visibleNoteIDs().contains(QStringLiteral("D")));
     NoteCard *d = card("D");
     ASSERT_NE(d, nullptr);
-    d->onCancelDelete(d);
+    emit d->deleteCancelled(d);
     EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
     EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
 
     controller->confirmDelete(QStringLiteral("D"));
     d = card("D");
-    d->onDelete(d);
+    emit d->deleteRequested(d);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("D"))));
     EXPECT_TRUE(controller->hiddenNoteIDs().isEmpty());
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "E"}));
     // A later cancel of another note hides nothing.
     NoteCard *a = card("A");
-    a->onCancelDelete(a);
+    emit a->deleteCancelled(a);
     EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
 }
 
@@ -387,7 +387,7 @@ TEST_F(SheetTest, AnUnreadableNoteIsReadOnlyAndNeverWrittenUntilItReadsAgain)
         "again.")));
     EXPECT_FALSE(controller->noteState(QStringLiteral("a"))->canWrite);
 
-    a->onEdit(a);
+    emit a->edited(a);
     EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
     EXPECT_TRUE(controller->flushSave(QStringLiteral("a")));
     controller->show();

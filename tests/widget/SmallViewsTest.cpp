@@ -48,7 +48,9 @@ TEST(ResizeGrip, ReportsEveryMoveAndTheFinalWidth)
     grip->setGeometry(0, 96, 16, 56);
     grip->setEdge(Edge::left);
     QList<std::pair<qreal, bool>> reports;
-    grip->onResize = [&](qreal width, bool finished) { reports.append({width, finished}); };
+    QObject::connect(grip, &ResizeGrip::resizeDragged, [&](qreal width, bool finished) {
+        reports.append({width, finished});
+    });
 
     const QPointF start = grip->mapToGlobal(QPointF(8, 20));
     sendMouse(grip, QEvent::MouseMove, start + QPointF(10, 0), Qt::NoButton); // not dragging: ignored
@@ -83,9 +85,10 @@ TEST(DragHandle, ReportsTheDistanceMovedDownTheScreen)
 {
     DragHandle handle;
     QStringList events;
-    handle.onDragBegan = [&] { events << "began"; };
-    handle.onDragMoved = [&](qreal d) { events << QStringLiteral("moved %1").arg(d); };
-    handle.onDragEnded = [&] { events << "ended"; };
+    QObject::connect(&handle, &DragHandle::dragBegan, [&] { events << "began"; });
+    QObject::connect(&handle, &DragHandle::dragMoved,
+                     [&](qreal d) { events << QStringLiteral("moved %1").arg(d); });
+    QObject::connect(&handle, &DragHandle::dragEnded, [&] { events << "ended"; });
     const QPointF start = handle.mapToGlobal(QPointF(10, 10));
     sendMouse(&handle, QEvent::MouseButtonPress, start, Qt::LeftButton);
     sendMouse(&handle, QEvent::MouseMove, start + QPointF(0, 25), Qt::LeftButton);
