@@ -31,7 +31,8 @@ public:
     // Asked on a click that hits no box; true consumes the click (the caret goes there).
     // A function rather than a signal because the view needs the answer.
     std::function<bool()> onTextClick;
-    // Set, it makes the view take images; the owner answers through the completion.
+    // When set, the view takes pasted and dropped images; the owner answers through the
+    // completion.
     StoreImage storeImage;
 
     bool isTogglingCheckbox() const { return m_togglingCheckbox; }
