@@ -1,10 +1,13 @@
 // The note sheet with 1,000 notes of 4 KiB: building it when the program starts, opening
 // the panel (which checks the folder for outside changes), and the memory it holds.
 #include "model/Settings.h"
+#include "panel/NoteSaver.h"
+#include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
 #include "support/NoteCorpus.h"
 #include "views/NoteCard.h"
+#include "views/PanelChrome.h"
 
 #include <QApplication>
 #include <QFile>
@@ -46,7 +49,7 @@ double residentMegabytes()
 
 void countEditors(benchmark::State &state, const PanelController &controller)
 {
-    const QList<NoteCard *> &cards = controller.cards();
+    const QList<NoteCard *> &cards = controller.sheet().cards();
     state.counters["cards"] = double(cards.size());
     state.counters["editors"] =
         double(std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); }));
@@ -98,13 +101,13 @@ void BM_ShowStep(benchmark::State &state)
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            controller.reconcileWithDisk();
+            controller.sheet().reconcileWithDisk();
             break;
         case 1:
-            controller.reloadChangedOnDisk();
+            controller.sheet().reloadChangedOnDisk();
             break;
         case 2:
-            controller.refreshSections();
+            controller.sheet().refreshSections();
             break;
         }
     }

@@ -8,6 +8,9 @@
 #include "model/NoteStore.h"
 #include "model/PlatformText.h"
 #include "model/Settings.h"
+#include "model/SettingsStore.h"
+#include "panel/NotePanel.h"
+#include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/LoginItem.h"
 #include "platform/Workspace.h"
@@ -55,6 +58,7 @@ void AppDelegate::applicationDidFinishLaunching()
     const bool firstRun = isFirstRun(settings().resolvedNotesDirectory());
 
     m_controller = new PanelController(m_platform, {}, this);
+    connect(&SettingsStore::instance(), &SettingsStore::changed, this, &AppDelegate::applySettingsChange);
 
     registerHotKey();
     createStatusItem();
@@ -108,22 +112,15 @@ void AppDelegate::reloadConfiguration()
 {
     const Settings old = settings();
     const LoadOutcome outcome = Settings::load();
+    // The panel follows the store's change signal, and so do the hot keys.
     setSettings(outcome.settings);
     takeLoadOutcome(outcome);
-    if (settings() == old)
-        return;
-    applySettingsChange(old);
 }
 
-void AppDelegate::applySettingsChange(const Settings &old)
+void AppDelegate::applySettingsChange(const Settings &old, const Settings &now)
 {
-    const Settings &now = settings();
     if (now.hotKeySpec() != old.hotKeySpec())
         registerHotKey();
-    const bool changedNotesDirectory = now.resolvedNotesDirectory() != old.resolvedNotesDirectory();
-    const bool changedListStyle = now.listStyle != old.listStyle;
-    if (m_controller)
-        m_controller->applySettings(changedNotesDirectory, changedListStyle);
 }
 
 void AppDelegate::reportMalformedConfig(const Error &error)
@@ -230,7 +227,7 @@ void AppDelegate::seedWelcomeNote()
     const QString text = WelcomeNote::text(spec.spelled(), current.edge, directory, current.hotEdgeEnabled);
 
     if (m_controller) {
-        m_controller->seedFirstNote(text);
+        m_controller->sheet().seedFirstNote(text);
         return;
     }
     const NoteStore store(directory);
@@ -318,7 +315,7 @@ void AppDelegate::rebuildStatusMenu()
             break;
         case StatusMenu::Command::newNote:
             if (self->m_controller)
-                self->m_controller->newNote();
+                self->m_controller->sheet().newNote();
             break;
         case StatusMenu::Command::showPreferences:
         case StatusMenu::Command::runSetup:

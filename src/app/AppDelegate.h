@@ -37,10 +37,10 @@ public:
     // Before the process ends: the pending welcome note, then pending edits.
     void applicationWillTerminate();
 
-    // Reads config.json again and applies what changed.
+    // Reads config.json again; whatever follows the settings picks the change up.
     void reloadConfiguration();
-    // Brings the running parts in line with settings() after it changed from `old`.
-    void applySettingsChange(const Settings &old);
+    // The shell's part of a change of settings: the hot keys.
+    void applySettingsChange(const Settings &old, const Settings &now);
     void reportMalformedConfig(const Error &error);
     void reportUnreadableConfig(const Error &error);
     void toggleLaunchAtLogin();

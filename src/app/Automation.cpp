@@ -3,8 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/AppVersion.h"
 #include "model/Settings.h"
+#include "panel/NotePanel.h"
+#include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/AutomationBus.h"
+#include "views/PanelChrome.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -36,6 +39,13 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
         };
     };
 
+    auto onSheet = [this](void (NoteSheet::*action)()) {
+        return [this, action](const std::optional<QString> &) {
+            if (m_delegate && m_delegate->controller())
+                (m_delegate->controller()->sheet().*action)();
+        };
+    };
+
     observe(QStringLiteral("VarnelToggle"), onController(&PanelController::toggle));
     observe(QStringLiteral("VarnelShow"), [this](const std::optional<QString> &) {
         if (m_delegate && m_delegate->controller())
@@ -52,14 +62,14 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
         return [this, step](const std::optional<QString> &) {
             if (!m_delegate || !m_delegate->controller())
                 return;
-            PanelController *controller = m_delegate->controller();
-            const qsizetype count = controller->cards().size();
-            controller->focusNote((controller->visibleTab() + step + count) % std::max<qsizetype>(count, 1));
+            NoteSheet &sheet = m_delegate->controller()->sheet();
+            const qsizetype count = sheet.cards().size();
+            sheet.focusNote((sheet.visibleTab() + step + count) % std::max<qsizetype>(count, 1));
         };
     };
     observe(QStringLiteral("VarnelNextTab"), onTab(+1));
     observe(QStringLiteral("VarnelPreviousTab"), onTab(-1));
-    observe(QStringLiteral("VarnelNewNote"), onController(&PanelController::newNote));
+    observe(QStringLiteral("VarnelNewNote"), onSheet(&NoteSheet::newNote));
     observe(QStringLiteral("VarnelShowPinned"), onController(&PanelController::showPinned));
 
     if (m_enabled) {
@@ -69,27 +79,27 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
         });
         observe(QStringLiteral("VarnelReportState"),
                 [this](const std::optional<QString> &) { writeStateReport(); });
-        observe(QStringLiteral("VarnelPaste"), onController(&PanelController::pasteIntoFocusedNote));
+        observe(QStringLiteral("VarnelPaste"), onSheet(&NoteSheet::pasteIntoFocusedNote));
     }
 
     // Note commands: an absent argument does nothing, and so does an ID no note has.
-    auto onNote = [this](void (PanelController::*action)(const QString &)) {
+    auto onNote = [this](void (NoteSheet::*action)(const QString &)) {
         return [this, action](const std::optional<QString> &argument) {
             if (argument && m_delegate && m_delegate->controller())
-                (m_delegate->controller()->*action)(*argument);
+                (m_delegate->controller()->sheet().*action)(*argument);
         };
     };
-    observe(QStringLiteral("VarnelHideNote"), onNote(&PanelController::hideNote));
-    observe(QStringLiteral("VarnelRestoreNote"), onNote(&PanelController::restoreNote));
-    observe(QStringLiteral("VarnelConfirmDelete"), onNote(&PanelController::confirmDelete));
+    observe(QStringLiteral("VarnelHideNote"), onNote(&NoteSheet::hideNote));
+    observe(QStringLiteral("VarnelRestoreNote"), onNote(&NoteSheet::restoreNote));
+    observe(QStringLiteral("VarnelConfirmDelete"), onNote(&NoteSheet::confirmDelete));
     observe(QStringLiteral("VarnelCancelConfirm"), [this](const std::optional<QString> &argument) {
         if (argument && m_delegate && m_delegate->controller())
-            m_delegate->controller()->cancelAllConfirmations();
+            m_delegate->controller()->sheet().cancelAllConfirmations();
     });
     if (m_enabled) {
-        observe(QStringLiteral("VarnelDeleteNote"), onNote(&PanelController::deleteNote));
-        observe(QStringLiteral("VarnelToggleCollapsed"), onNote(&PanelController::toggleCollapsed));
-        observe(QStringLiteral("VarnelClickNoteText"), onNote(&PanelController::clickNoteText));
+        observe(QStringLiteral("VarnelDeleteNote"), onNote(&NoteSheet::deleteNote));
+        observe(QStringLiteral("VarnelToggleCollapsed"), onNote(&NoteSheet::toggleCollapsed));
+        observe(QStringLiteral("VarnelClickNoteText"), onNote(&NoteSheet::clickNoteText));
         observe(QStringLiteral("VarnelResizeTo"), [this](const std::optional<QString> &argument) {
             if (!m_delegate || !m_delegate->controller() || !argument)
                 return;
@@ -161,29 +171,30 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
     };
     if (controller) {
+        const NoteSheet &sheet = controller->sheet();
         QStringList heights;
-        for (const int height : controller->cardHeights())
+        for (const int height : sheet.cardHeights())
             heights << QString::number(height);
-        const QStringList visible = controller->visibleNoteIDs();
-        const QStringList hidden = controller->hiddenNoteIDs();
+        const QStringList visible = sheet.visibleNoteIDs();
+        const QStringList hidden = sheet.hiddenNoteIDs();
         const QString comma = QStringLiteral(",");
         pairs.emplace_back(QStringLiteral("noteCount"), QString::number(visible.size()));
         pairs.emplace_back(QStringLiteral("hiddenCount"), QString::number(hidden.size()));
         pairs.emplace_back(QStringLiteral("noteIDs"), visible.join(comma));
         pairs.emplace_back(QStringLiteral("hiddenIDs"), hidden.join(comma));
         pairs.emplace_back(QStringLiteral("cardHeights"), heights.join(comma));
-        pairs.emplace_back(QStringLiteral("noteTitles"), controller->tabLabels().join(QLatin1Char('|')));
-        pairs.emplace_back(QStringLiteral("currentTab"), QString::number(controller->visibleTab()));
-        pairs.emplace_back(QStringLiteral("currentText"), controller->currentText().value_or(QString()));
-        pairs.emplace_back(QStringLiteral("confirming"), controller->confirmingNoteIDs().join(comma));
-        pairs.emplace_back(QStringLiteral("collapsedNoteIDs"), controller->collapsedNoteIDs().join(comma));
-        pairs.emplace_back(QStringLiteral("clippedNoteIDs"), controller->clippedNoteIDs().join(comma));
+        pairs.emplace_back(QStringLiteral("noteTitles"), sheet.tabLabels().join(QLatin1Char('|')));
+        pairs.emplace_back(QStringLiteral("currentTab"), QString::number(sheet.visibleTab()));
+        pairs.emplace_back(QStringLiteral("currentText"), sheet.currentText().value_or(QString()));
+        pairs.emplace_back(QStringLiteral("confirming"), sheet.confirmingNoteIDs().join(comma));
+        pairs.emplace_back(QStringLiteral("collapsedNoteIDs"), sheet.collapsedNoteIDs().join(comma));
+        pairs.emplace_back(QStringLiteral("clippedNoteIDs"), sheet.clippedNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("panelShown"), StateReport::boolText(controller->isShown()));
         const bool key = controller->panel() && controller->panel()->isKey();
         pairs.emplace_back(QStringLiteral("panelKey"), StateReport::boolText(key));
-        pairs.emplace_back(QStringLiteral("footerText"), controller->footerText());
-        pairs.emplace_back(QStringLiteral("gripFrame"), controller->gripFrameDescription());
-        pairs.emplace_back(QStringLiteral("layoutDebug"), controller->layoutDebugDescription());
+        pairs.emplace_back(QStringLiteral("footerText"), controller->chrome().statusText());
+        pairs.emplace_back(QStringLiteral("gripFrame"), controller->chrome().gripFrameDescription());
+        pairs.emplace_back(QStringLiteral("layoutDebug"), controller->chrome().layoutDebugDescription());
     }
     return pairs;
 }

@@ -1,6 +1,7 @@
 #include "model/Settings.h"
 
 #include "model/JsonWriter.h"
+#include "model/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,12 +166,6 @@ QFont familyOrApplicationFont(const QString &family, qreal size)
     QFont font(family);
     font.setPointSizeF(size);
     return font;
-}
-
-Settings &current()
-{
-    static Settings instance;
-    return instance;
 }
 
 } // namespace
@@ -425,12 +420,12 @@ QFont Settings::font(const QString &name, qreal size)
 
 const Settings &settings()
 {
-    return current();
+    return SettingsStore::instance().current();
 }
 
 void setSettings(const Settings &newSettings)
 {
-    current() = newSettings;
+    SettingsStore::instance().set(newSettings);
 }
 
 bool updateSettings(const std::function<void(Settings &)> &mutate)

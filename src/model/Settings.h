@@ -127,8 +127,8 @@ struct LoadOutcome {
     std::optional<Error> error;
 };
 
-// The settings in effect for this process; the defaults until something is set.
-// Main thread only.
+// The settings in effect for this process (SettingsStore's record); the defaults until
+// something is set. Main thread only.
 const Settings &settings();
 void setSettings(const Settings &newSettings);
 

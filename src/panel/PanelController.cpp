@@ -1,35 +1,27 @@
 #include "panel/PanelController.h"
 
-#include "model/Config.h"
 #include "model/NoteStore.h"
-#include "model/PlatformText.h"
 #include "model/Settings.h"
-#include "panel/AttachmentQueue.h"
+#include "model/SettingsStore.h"
+#include "panel/DismissalPolicy.h"
 #include "panel/NotePanel.h"
-#include "platform/Compositor.h"
+#include "panel/NoteSaver.h"
+#include "panel/NoteSheet.h"
+#include "panel/PanelFrames.h"
+#include "panel/PanelWindow.h"
 #include "platform/DesktopSettings.h"
 #include "platform/Screens.h"
 #include "views/Access.h"
-#include "views/ElidingLabel.h"
-#include "views/FadingClipView.h"
-#include "views/FlippedView.h"
 #include "views/NoteCard.h"
-#include "views/PanelRootView.h"
-#include "views/PointerButton.h"
-#include "views/PointerPopUpButton.h"
-#include "views/ResizeGrip.h"
-#include "views/RuleView.h"
-#include "views/SlabView.h"
-#include "views/UI.h"
+#include "views/PanelChrome.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPropertyAnimation>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QTextFrame>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace varnel {
 
@@ -41,270 +33,402 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     if (!Access::desktopSettings())
         Access::setDesktopSettings(m_platform.desktop);
 
-    // The one window, kept for the life of the process and only ever moved.
-    m_panel = new NotePanel(Compositor::active());
-    m_panel->setGeometry(0, 0, qRound(settings().panelSize), 600);
-    m_panel->setLevel(settings().windowLevel());
-    m_panel->setWindowOpacity(1.0);
-    connect(m_panel, &NotePanel::resignedKey, this, &PanelController::windowDidResignKey);
+    m_window = new PanelWindow(m_platform.screens, this);
+    NotePanel *window = m_window->panel();
+    auto *windowLayout = new QVBoxLayout(window);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    // The panel may be made narrower than its rows want (down to 120 points): the window and
+    // the chrome give way, and what does not fit is cut off at the outer side.
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_chrome = new PanelChrome(!window->isTranslucent(), window);
+    windowLayout->addWidget(m_chrome);
 
-    m_slide = new QPropertyAnimation(m_panel, "pos", this);
-    connect(m_slide, &QPropertyAnimation::finished, this, [this] {
-        if (m_slidingOut)
-            finishSlideOut();
-    });
+    m_store = std::make_unique<NoteStore>(settings().resolvedNotesDirectory());
+    m_saver = new NoteSaver(m_store.get(), m_now, this);
+    m_sheet = new NoteSheet(m_store.get(), m_saver, m_chrome, m_now, this);
+    m_dismissal = new DismissalPolicy(window, m_platform.screens, m_platform.pointer, m_now, this);
+    NoteSheet *sheet = m_sheet;
+    m_dismissal->addHolder(sheet, &NoteSheet::holdChanged,
+                           [sheet] { return sheet->isConfirmingDelete() || sheet->isDraggingNote(); });
 
-    m_pointerExitTimer.setSingleShot(true);
-    m_pointerExitTimer.setInterval(Config::pointerExitGrace);
-    connect(&m_pointerExitTimer, &QTimer::timeout, this, &PanelController::pointerExitTimerFired);
+    connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
+    connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);
+    connect(m_dismissal, &DismissalPolicy::dismiss, this, &PanelController::hide);
 
-    buildContentView();
+    connect(m_chrome, &PanelRootView::pointerEntered, m_dismissal, &DismissalPolicy::pointerEntered);
+    connect(m_chrome, &PanelRootView::pointerExited, m_dismissal, &DismissalPolicy::pointerExited);
+    connect(m_chrome, &PanelChrome::newNoteClicked, m_sheet, &NoteSheet::newNote);
+    connect(m_chrome, &PanelChrome::settingsClicked, this, &PanelController::settingsRequested);
+    connect(m_chrome, &PanelChrome::pinClicked, m_dismissal, &DismissalPolicy::togglePin);
+    connect(m_chrome, &PanelChrome::resizeDragged, this,
+            [this](qreal width, bool finished) { resizePanel(width, finished); });
+    connect(m_chrome, &PanelChrome::restoreRequested, m_sheet, &NoteSheet::restoreNote);
+    connect(m_chrome, &PanelChrome::deleteRequested, m_sheet, &NoteSheet::confirmDelete);
 
-    removeHotEdgeMonitor();
-    if (settings().hotEdgeEnabled)
-        armHotEdgeMonitor();
+    connect(m_sheet, &NoteSheet::showRequested, this, [this] { show(false); });
+    connect(m_sheet, &NoteSheet::contentHeightChanged, this, &PanelController::retargetHeight);
+    connect(m_sheet, &NoteSheet::statusChanged, this, &PanelController::refreshStatusBar);
+    connect(m_sheet, &NoteSheet::hiddenNotesChanged, this, &PanelController::refreshHiddenNotes);
+    connect(m_sheet, &NoteSheet::failed, this, &PanelController::presentSaveFailure);
+    connect(m_sheet, &NoteSheet::dropTargetChanged, m_dismissal, &DismissalPolicy::setDropTargeted);
+    connect(m_sheet, &NoteSheet::noteDeleted, this, [this] { sweepAttachmentsIfDue(true); });
 
-    initSheet();
-    reloadNotes(false);
+    connect(m_saver, &NoteSaver::aboutToWrite, m_sheet, &NoteSheet::forgetFileDates);
+    connect(m_saver, &NoteSaver::saveFailed, this, &PanelController::presentSaveFailure);
+    connect(m_saver, &NoteSaver::saved, this, [this] { sweepAttachmentsIfDue(false); });
 
+    connect(&SettingsStore::instance(), &SettingsStore::changed, this, &PanelController::settingsChanged);
     if (m_platform.screens)
         connect(m_platform.screens, &Screens::screensChanged, this, &PanelController::screensChanged);
     if (m_platform.desktop)
         connect(m_platform.desktop, &DesktopSettings::changed, this,
                 &PanelController::accessibilityDisplayChanged);
+
+    refreshStatusBar();
+    m_sheet->reloadNotes(false);
 }
 
 PanelController::~PanelController()
 {
     removeEscapeMonitor();
-    removeDropWatch();
-    m_slide->stop();
-    delete m_panel;
+    // The window takes the chrome and the cards with it; the sheet and the saver go after
+    // them, so no card reports to a part that is gone.
+    delete m_dismissal;
+    delete m_window;
+    delete m_sheet;
+    delete m_saver;
 }
 
-void PanelController::buildContentView()
+NotePanel *PanelController::panel() const
 {
-    // The panel may be made narrower than its rows want (down to 120 points): the window,
-    // the root and the column give way, and what does not fit is cut off at the outer side.
-    auto *windowLayout = new QVBoxLayout(m_panel);
-    windowLayout->setContentsMargins(0, 0, 0, 0);
-    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    auto *root = new PanelRootView(m_panel);
-    windowLayout->addWidget(root);
-    connect(root, &PanelRootView::pointerEntered, this, &PanelController::pointerEntered);
-    connect(root, &PanelRootView::pointerExited, this, &PanelController::pointerExited);
-    m_root = root;
+    return m_window->panel();
+}
 
-    // From the back: the slab, the column, the grip. All three share the root's one cell.
-    auto *slab = new SlabView(root);
-    slab->setEdge(settings().edge);
-    slab->setSlabAlpha(Access::opacity(settings().opacity));
-    slab->setOpaque(!m_panel->isTranslucent());
-    m_panelBacking = slab;
+// Showing and hiding
 
-    auto *grid = new QGridLayout(root);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->addWidget(slab, 0, 0);
+void PanelController::show(bool forDrag)
+{
+    if (m_isShown)
+        return;
+    // With no screen at all there is nowhere to put the panel; it stays hidden.
+    if (!m_window->targetScreen())
+        return;
+    m_isShown = true;
+    m_isPresenting = true;
+    m_dismissal->panelShowing();
 
-    // Top row: new note, the search field's place, settings.
-    auto *topRow = new QWidget;
-    topRow->setObjectName(QStringLiteral("topRow"));
-    topRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *topLayout = new QHBoxLayout(topRow);
-    topLayout->setSpacing(8);
-    topLayout->setContentsMargins(20, 14, 20, 10);
-    m_topRow = topRow;
+    m_sheet->reconcileWithDisk();
+    m_sheet->reloadChangedOnDisk();
+    m_sheet->refreshSections();
 
-    QFont chipFont = QApplication::font();
-    chipFont.setPointSizeF(12);
-    chipFont.setWeight(QFont::Medium);
-    auto *newNoteButton = new PointerButton(QStringLiteral(" New Note "), topRow);
-    newNoteButton->setObjectName(QStringLiteral("newNoteButton"));
-    newNoteButton->setFont(chipFont);
-    newNoteButton->setIconSize(QSize(11, 11));
-    newNoteButton->setFixedHeight(28);
-    newNoteButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    newNoteButton->setToolTip(PlatformText::text("tooltip.newNote"));
-    newNoteButton->setAccessibleName(QStringLiteral("New note"));
-    connect(newNoteButton, &QPushButton::clicked, this, [this] { newNote(); });
-    m_newNoteButton = newNoteButton;
+    const std::optional<ScreenInfo> screen = m_window->targetScreen();
+    m_window->rememberScreen(*screen);
+    const QRect shown = m_window->shownFrame(*screen, naturalHeight());
+    m_window->placeOutside(*screen, shown);
 
-    // The search field comes here; until then a box of its height keeps its place.
-    auto *searchSlot = new QWidget(topRow);
-    searchSlot->setObjectName(QStringLiteral("searchSlot"));
-    searchSlot->setFixedHeight(28);
-    searchSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_searchSlot = searchSlot;
+    NotePanel *window = panel();
+    if (forDrag) {
+        // The drag goes on into the panel, so the application the drag came from keeps the
+        // keyboard.
+        m_dismissal->armDropWatch();
+        window->present(false);
+    } else {
+        window->present(true);
+        if (NoteCard *card = m_sheet->focusedCard())
+            card->textView()->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            window->setFocus(Qt::ActiveWindowFocusReason);
+    }
 
-    auto *settingsButton = new PointerButton(topRow);
-    settingsButton->setObjectName(QStringLiteral("settingsButton"));
-    settingsButton->setIconSize(QSize(12, 12));
-    settingsButton->setFixedSize(28, 28);
-    settingsButton->setToolTip(PlatformText::text("tooltip.settings"));
-    settingsButton->setAccessibleName(QStringLiteral("Settings"));
-    connect(settingsButton, &QPushButton::clicked, this, &PanelController::openSettings);
-    m_settingsButton = settingsButton;
-    applyTopRowOrder();
+    m_chrome->refreshColors();
+    m_window->slide(shown, true);
+    installEscapeMonitor();
+    m_isPresenting = false;
+    m_dismissal->panelShown();
+}
 
-    // The sheet: cards in a vertical layout hanging from the top of a flipped document view.
-    auto *notesScroll = new FadingClipView;
-    notesScroll->setObjectName(QStringLiteral("notesScroll"));
-    notesScroll->setFrameShape(QFrame::NoFrame);
-    notesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    notesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    notesScroll->setWidgetResizable(true);
-    notesScroll->viewport()->setAutoFillBackground(false);
-    notesScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *sheetView = new FlippedView;
-    sheetView->setObjectName(QStringLiteral("sheetView"));
-    auto *notesStack = new QVBoxLayout(sheetView);
-    notesStack->setContentsMargins(0, 0, 0, 0);
-    notesStack->setSpacing(0);
-    notesStack->addStretch(1);
-    notesScroll->setWidget(sheetView);
-    // The scroll area fills its document; the slab is the sheet's only background.
-    sheetView->setAutoFillBackground(false);
-    m_notesScroll = notesScroll;
-    m_sheetView = sheetView;
-    m_notesStack = notesStack;
+void PanelController::hide()
+{
+    if (!m_isShown)
+        return;
+    m_isShown = false;
+    m_dismissal->panelHiding();
+    removeEscapeMonitor();
 
-    // The Markdown preview: read-only, in its own scrolling, hidden until asked for.
-    auto *preview = new QTextEdit;
-    preview->setObjectName(QStringLiteral("previewView"));
-    preview->setReadOnly(true);
-    preview->setFrameShape(QFrame::NoFrame);
-    preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    preview->viewport()->setAutoFillBackground(false);
-    preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    preview->document()->setDocumentMargin(0);
-    QTextFrameFormat inset = preview->document()->rootFrame()->frameFormat();
-    inset.setLeftMargin(16);
-    inset.setRightMargin(16);
-    inset.setTopMargin(10);
-    inset.setBottomMargin(10);
-    preview->document()->rootFrame()->setFrameFormat(inset);
-    preview->hide();
-    m_previewView = preview;
+    // Computed now, so the panel slides out towards the screen that holds the pointer now.
+    const std::optional<ScreenInfo> screen = m_window->targetScreen();
+    if (!screen) {
+        m_window->stopSliding();
+        m_window->finishSlideOut();
+        return;
+    }
+    m_window->slide(m_window->hiddenFrame(*screen, naturalHeight()), false);
+}
 
-    // Status row: count or warning, a spacer, the hidden notes, the pin.
-    auto *statusRow = new QWidget;
-    statusRow->setObjectName(QStringLiteral("statusRow"));
-    statusRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    statusRow->setMinimumHeight(28);
-    auto *statusLayout = new QHBoxLayout(statusRow);
-    statusLayout->setSpacing(10);
-    statusLayout->setContentsMargins(20, 4, 20, 6);
-    m_statusRow = statusRow;
+void PanelController::slidOut()
+{
+    m_saver->flushAll();
+    if (!m_isShown)
+        panel()->hide();
+}
 
-    QFont smallFont = QApplication::font();
-    smallFont.setPointSizeF(11);
-    auto *statusLabel = new ElidingLabel(statusRow);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setFont(smallFont);
-    // It gives way first when the row is short of width: the only item that may shrink.
-    statusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_statusLabel = statusLabel;
+void PanelController::toggle()
+{
+    switch (m_dismissal->nextToggle()) {
+    case ToggleAction::hide:
+        hide();
+        break;
+    case ToggleAction::swallow:
+        break;
+    case ToggleAction::show:
+        show(false);
+        break;
+    }
+}
 
-    auto *spacer = new QWidget(statusRow);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+void PanelController::toggleFromHotKey()
+{
+    m_dismissal->forgetResignKeyHide();
+    toggle();
+}
 
-    auto *hiddenButton = new PointerPopUpButton(true, statusRow);
-    hiddenButton->setObjectName(QStringLiteral("hiddenButton"));
-    hiddenButton->setFont(smallFont);
-    hiddenButton->setToolTip(QStringLiteral("Notes removed from the scroll"));
-    hiddenButton->setFixedHeight(22);
-    hiddenButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    hiddenButton->hide();
-    m_hiddenButton = hiddenButton;
+void PanelController::showPinned()
+{
+    switch (DismissalPolicy::pinnedHotKeyAction(m_isShown, settings().pinned)) {
+    case PinnedHotKeyAction::pinAndShow:
+        m_dismissal->setPinned(true);
+        show(false);
+        panel()->raise();
+        break;
+    case PinnedHotKeyAction::unpin:
+        m_dismissal->setPinned(false);
+        break;
+    case PinnedHotKeyAction::show:
+        show(false);
+        panel()->raise();
+        break;
+    }
+}
 
-    auto *pinButton = new PointerButton(statusRow);
-    pinButton->setObjectName(QStringLiteral("pinButton"));
-    pinButton->setCheckable(true);
-    pinButton->setFixedSize(22, 22);
-    pinButton->setIconSize(QSize(14, 14));
-    // The look follows the setting, not the click: togglePin changes both.
-    connect(pinButton, &QPushButton::clicked, this, [this] { togglePin(); });
-    m_pinButton = pinButton;
+void PanelController::togglePin()
+{
+    m_dismissal->togglePin();
+}
 
-    statusLayout->addWidget(statusLabel);
-    statusLayout->addWidget(spacer, 1);
-    statusLayout->addWidget(hiddenButton);
-    statusLayout->addWidget(pinButton);
+double PanelController::naturalHeight() const
+{
+    return m_chrome->naturalHeight().value_or(PanelFrames::fullHeight);
+}
 
-    // The column: rows, rules, the sheet and the preview, kept off the grip on the inner side.
-    auto *column = new QWidget(root);
-    column->setObjectName(QStringLiteral("column"));
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
-    columnLayout->addWidget(topRow);
-    columnLayout->addWidget(new RuleView(false, UI::rule().resolved(), column));
-    columnLayout->addWidget(notesScroll, 1);
-    columnLayout->addWidget(preview, 1);
-    columnLayout->addWidget(new RuleView(false, UI::rule().resolved(), column));
-    columnLayout->addWidget(statusRow);
-    m_column = column;
-    auto *columnLane = new QHBoxLayout;
-    columnLane->setSpacing(0);
-    columnLane->addWidget(column);
-    grid->addLayout(columnLane, 0, 0);
-    m_columnLane = columnLane;
-    applyRootInsets();
+// Keys while the panel is shown
 
-    // The grip, on top of everything, over the slab's tab.
-    auto *grip = new ResizeGrip(root);
-    grip->setObjectName(QStringLiteral("grip"));
-    grip->setFixedSize(int(ResizeGrip::tabThickness), int(ResizeGrip::tabLength));
-    connect(grip, &ResizeGrip::resizeDragged, this, &PanelController::resizePanel);
-    m_grip = grip;
-    auto *gripLane = new QVBoxLayout;
-    gripLane->setContentsMargins(0, int(ResizeGrip::tabTopOffset), 0, 0);
-    gripLane->setSpacing(0);
-    gripLane->addWidget(grip);
-    gripLane->addStretch(1);
-    grid->addLayout(gripLane, 0, 0);
-    m_gripLane = gripLane;
-    grip->raise();
-    placeGrip();
+void PanelController::installEscapeMonitor()
+{
+    if (m_escMonitorInstalled)
+        return;
+    qApp->installEventFilter(this);
+    m_escMonitorInstalled = true;
+}
 
-    refreshChipColors();
-    refreshPinButton();
-    refreshStatusBar();
+void PanelController::removeEscapeMonitor()
+{
+    if (!m_escMonitorInstalled)
+        return;
+    qApp->removeEventFilter(this);
+    m_escMonitorInstalled = false;
+}
+
+bool PanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key press reaches the application's filters twice, once for the window and once for
+    // the focused widget; only the widget's delivery is offered. Keys typed into other windows
+    // (the tray menu, a note's menu, an alert) are theirs: Escape there closes them, not the panel.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == panel())
+        return handleKeyPress(static_cast<QKeyEvent *>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+// Every key press in the program while the panel is shown comes here first. True consumes the
+// key.
+bool PanelController::handleKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        hide();
+        return true;
+    }
+    return false;
+}
+
+// Following the screens, the content and the settings
+
+void PanelController::retargetHeight()
+{
+    if (!m_isShown || m_isPresenting)
+        return;
+    std::optional<ScreenInfo> screen = m_window->currentScreen();
+    if (!screen)
+        screen = m_window->targetScreen();
+    if (!screen)
+        return;
+    const QRect frame = m_window->shownFrame(*screen, naturalHeight());
+    if (std::abs(frame.height() - panel()->height()) > 0.5)
+        m_window->placeAtOnce(frame);
+}
+
+void PanelController::screensChanged()
+{
+    if (!m_isShown)
+        return;
+    const std::optional<ScreenInfo> screen = m_window->targetScreen();
+    if (!screen)
+        return;
+    m_window->rememberScreen(*screen);
+    m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
+}
+
+void PanelController::resizePanel(double width, bool persist)
+{
+    if (!std::isfinite(width))
+        return;
+    const double w = std::clamp(width, minimumPanelSize, maximumPanelSize);
+    // In effect at once (a shown panel follows); written only on release. A malformed or
+    // unwritable config.json keeps the width for this run only.
+    Settings inMemory = settings();
+    inMemory.panelSize = w;
+    setSettings(inMemory);
+    if (!persist)
+        return;
+    // The release places the panel even after moves of less than a point.
+    if (m_isShown) {
+        if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
+            m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
+    }
+    (void)updateSettings([w](Settings &s) { s.panelSize = w; });
+}
+
+void PanelController::settingsChanged(const Settings &old, const Settings &now)
+{
+    m_window->apply(now);
+    m_chrome->apply(now);
+
+    // Measured against what the sheet shows, not against the old settings: a change that was
+    // refused while a note could not be saved is tried again with the next change.
+    const bool changedNotesDirectory =
+        QDir::cleanPath(QDir(now.resolvedNotesDirectory()).absolutePath()) != m_store->directory();
+    const bool changedListStyle = now.resolvedListStyle() != m_sheet->style();
+    if (changedNotesDirectory || changedListStyle) {
+        // Rebuilding the sheet throws away typing that could not be saved.
+        const bool saved = m_saver->flushAll();
+        if (saved && changedNotesDirectory) {
+            m_store = std::make_unique<NoteStore>(now.resolvedNotesDirectory());
+            m_saver->forgetAll();
+            m_saver->setStore(m_store.get());
+            m_sheet->setStore(m_store.get());
+            m_sheet->reloadNotes(false);
+        } else if (saved) {
+            m_sheet->rebuildCards(false);
+        } else {
+            m_sheet->applyFonts();
+            refreshStatusBar();
+            refuseStructuralChange(changedNotesDirectory);
+        }
+    } else if (now.fontName != old.fontName || now.fontSize != old.fontSize ||
+               now.defaultNoteRows != old.defaultNoteRows) {
+        m_sheet->applyFonts();
+    }
+
+    // Pinning alone leaves the panel where it is, and so does a drag of the grip by less than
+    // a point.
+    Settings oldPinnedAsNow = old;
+    oldPinnedAsNow.pinned = now.pinned;
+    Settings widthAsNow = old;
+    widthAsNow.panelSize = now.panelSize;
+    const bool subPointResize = widthAsNow == now && std::abs(panel()->width() - now.panelSize) < 1;
+    if (m_isShown && !(oldPinnedAsNow == now) && !subPointResize) {
+        if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
+            m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
+    }
 }
 
 void PanelController::accessibilityDisplayChanged()
 {
-    if (m_panelBacking) {
-        m_panelBacking->setSlabAlpha(Access::opacity(settings().opacity));
-        m_panelBacking->refreshColors();
-    }
     // The chrome's colours are resolved once and kept, so increased contrast reaches them
     // only by resolving again.
-    refreshChipColors();
-    for (NoteCard *card : std::as_const(m_cards))
+    m_chrome->refreshColors();
+    for (NoteCard *card : m_sheet->cards())
         card->refreshAccessibilityAppearance();
-    m_panel->update();
+    panel()->update();
 }
 
-ToggleAction PanelController::toggleAction(bool isShown, const std::optional<QDateTime> &lastResignKeyHide,
-                                           const QDateTime &now, std::chrono::milliseconds grace)
+void PanelController::refreshStatusBar()
 {
-    if (isShown)
-        return ToggleAction::hide;
-    if (lastResignKeyHide && lastResignKeyHide->msecsTo(now) < grace.count())
-        return ToggleAction::swallow;
-    return ToggleAction::show;
+    m_chrome->setStatusText(
+        PanelChrome::statusLine(QString(), 0, 0, m_sheet->indexWriteFailed(), m_sheet->cards().size()));
 }
 
-PinnedHotKeyAction PanelController::pinnedHotKeyAction(bool isShown, bool pinned)
+void PanelController::refreshHiddenNotes()
 {
-    if (!pinned)
-        return PinnedHotKeyAction::pinAndShow;
-    return isShown ? PinnedHotKeyAction::unpin : PinnedHotKeyAction::show;
+    m_chrome->setHiddenNotes(m_sheet->hiddenNotes());
+}
+
+void PanelController::sweepAttachmentsIfDue(bool force)
+{
+    // Images in typing not yet saved count as used.
+    if (m_saver->isSweepDue(force))
+        m_saver->sweepAttachments(m_sheet->imagesInCards());
+}
+
+// Alerts on the panel
+
+void PanelController::presentSaveFailure(const QString &description, const QString &id)
+{
+    // Showing the panel from inside a rebuild would rebuild the sheet under it.
+    QMetaObject::invokeMethod(
+        this, [this, description, id] { showSaveFailure(description, id); }, Qt::QueuedConnection);
+}
+
+void PanelController::showSaveFailure(const QString &description, const QString &id)
+{
+    show(false);
+    auto *alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"),
+                                  QStringLiteral("Could not save ") + id + QStringLiteral(".md"),
+                                  QMessageBox::Ok, panel());
+    alert->setInformativeText(
+        description + QStringLiteral("\n\nYour typing is still in the panel and will be retried on the next "
+                                     "save. Copy it elsewhere if this keeps happening."));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void PanelController::refuseStructuralChange(bool changedNotesDirectory)
+{
+    show(false);
+    const QString message = changedNotesDirectory ? QStringLiteral("Cannot switch folders yet")
+                                                  : QStringLiteral("Cannot change the list style yet");
+    const QString change = changedNotesDirectory ? QStringLiteral("switching folders")
+                                                 : QStringLiteral("changing the list style");
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"), message, QMessageBox::Ok, panel());
+    alert->setObjectName(QStringLiteral("refusalAlert"));
+    alert->setInformativeText(
+        QStringLiteral("At least one note could not be saved, and ") + change +
+        QStringLiteral(" would rebuild the panel and lose it.\n\nYour typing is still on "
+                       "screen. Copy it somewhere safe, or fix what is stopping the save, "
+                       "then try again."));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void PanelController::terminate()
+{
+    m_saver->flushAll();
+    removeEscapeMonitor();
+    m_dismissal->removeDropWatch();
 }
 
 } // namespace varnel

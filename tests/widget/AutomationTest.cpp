@@ -3,8 +3,12 @@
 #include "app/AppDelegate.h"
 #include "app/HotKeyCenter.h"
 #include "model/Settings.h"
+#include "panel/NotePanel.h"
+#include "panel/NoteSaver.h"
+#include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
+#include "views/PanelChrome.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,10 +145,10 @@ TEST_F(AutomationTest, NoteCommandsDriveTheSheetAndTheReportShowsIt)
     PanelController &controller = *app.controller();
     const QString first = QStringLiteral("note-20240101-090000");
     fake.automation.deliver(QStringLiteral("VarnelNewNote"));
-    ASSERT_EQ(controller.cards().size(), 2);
-    const QString created = controller.visibleNoteIDs().first();
-    EXPECT_EQ(controller.visibleNoteIDs(), (QStringList{created, first}));
-    EXPECT_EQ(controller.visibleTab(), 0);
+    ASSERT_EQ(controller.sheet().cards().size(), 2);
+    const QString created = controller.sheet().visibleNoteIDs().first();
+    EXPECT_EQ(controller.sheet().visibleNoteIDs(), (QStringList{created, first}));
+    EXPECT_EQ(controller.sheet().visibleTab(), 0);
 
     struct Step {
         const char *name;
@@ -164,15 +168,15 @@ TEST_F(AutomationTest, NoteCommandsDriveTheSheetAndTheReportShowsIt)
     };
     for (const Step &step : steps) {
         fake.automation.deliver(QString::fromLatin1(step.name), step.argument);
-        EXPECT_EQ(controller.visibleTab(), step.tab) << step.name;
-        EXPECT_EQ(controller.visibleNoteIDs(), step.visible) << step.name;
+        EXPECT_EQ(controller.sheet().visibleTab(), step.tab) << step.name;
+        EXPECT_EQ(controller.sheet().visibleNoteIDs(), step.visible) << step.name;
     }
 
     fake.automation.deliver(QStringLiteral("VarnelHideNote"), first);
     fake.automation.deliver(QStringLiteral("VarnelNewNote"));
     fake.automation.deliver(QStringLiteral("VarnelReportState"));
     const QStringList lines = report().split(QLatin1Char('\n'));
-    const QString again = controller.visibleNoteIDs().first();
+    const QString again = controller.sheet().visibleNoteIDs().first();
     for (const QString &line :
          {QStringLiteral("noteCount=1"), QStringLiteral("hiddenCount=1"), QStringLiteral("noteIDs=") + again,
           QStringLiteral("hiddenIDs=") + first, QStringLiteral("noteTitles=New note"),
@@ -195,7 +199,7 @@ TEST_F(AutomationTest, DeletingCollapsingAndClickingNeedAutomation)
               "VarnelNewNote", "VarnelNextTab", "VarnelPreviousTab"})
             EXPECT_TRUE(app.automation()->observedNames().contains(QString::fromLatin1(name))) << name;
         fake.automation.deliver(QStringLiteral("VarnelDeleteNote"), QStringLiteral("note-20240101-090000"));
-        EXPECT_EQ(app.controller()->cards().size(), enabled ? 0 : 1);
+        EXPECT_EQ(app.controller()->sheet().cards().size(), enabled ? 0 : 1);
     }
 }
 
@@ -229,7 +233,7 @@ TEST_F(AutomationTest, ResizeToResizesAndStoresTheWidthAndTheReportShowsTheChrom
     const QStringList lines = report().split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("panelSize=500")));
     EXPECT_TRUE(lines.contains(QStringLiteral("gripFrame=16x56@0"))) << report().toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("footerText=%1").arg(app.controller()->footerText())));
+    EXPECT_TRUE(lines.contains(QStringLiteral("footerText=%1").arg(app.controller()->chrome().statusText())));
     const QString layout = lines.filter(QStringLiteral("layoutDebug=")).value(0);
     EXPECT_TRUE(layout.startsWith(QStringLiteral("layoutDebug=bar[nil] scroll["))) << layout.toStdString();
 }
@@ -247,13 +251,13 @@ TEST_F(AutomationTest, ConfirmAndCancelDeletionNeedTheirArgument)
     PanelController &controller = *app.controller();
     const QString id = QStringLiteral("note-20240101-090000");
     fake.automation.deliver(QStringLiteral("VarnelConfirmDelete"));
-    EXPECT_TRUE(controller.confirmingNoteIDs().isEmpty());
+    EXPECT_TRUE(controller.sheet().confirmingNoteIDs().isEmpty());
     fake.automation.deliver(QStringLiteral("VarnelConfirmDelete"), id);
-    EXPECT_EQ(controller.confirmingNoteIDs(), QStringList{id});
+    EXPECT_EQ(controller.sheet().confirmingNoteIDs(), QStringList{id});
     EXPECT_TRUE(controller.isShown());
     fake.automation.deliver(QStringLiteral("VarnelCancelConfirm"));
-    EXPECT_EQ(controller.confirmingNoteIDs(), QStringList{id});
+    EXPECT_EQ(controller.sheet().confirmingNoteIDs(), QStringList{id});
     fake.automation.deliver(QStringLiteral("VarnelCancelConfirm"), QStringLiteral("anything"));
-    EXPECT_TRUE(controller.confirmingNoteIDs().isEmpty());
-    EXPECT_EQ(controller.visibleNoteIDs(), QStringList{id});
+    EXPECT_TRUE(controller.sheet().confirmingNoteIDs().isEmpty());
+    EXPECT_EQ(controller.sheet().visibleNoteIDs(), QStringList{id});
 }

@@ -1,9 +1,13 @@
 // The panel's chrome: the rows and the grip mirrored with the edge, the status line,
 // resizing by the grip and following a change of settings.
+#include "views/PanelChrome.h"
+
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
+#include "panel/NoteSaver.h"
+#include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
 #include "views/Access.h"
@@ -145,8 +149,8 @@ TEST(StatusLine, Texts)
         {"milk", 0, 0, false, 3, "0 matches in 0 notes"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(PanelController::statusLine(QString::fromUtf8(c.query), c.hits, c.notesWithHits,
-                                              c.indexWriteFailed, c.notes),
+        EXPECT_EQ(PanelChrome::statusLine(QString::fromUtf8(c.query), c.hits, c.notesWithHits,
+                                          c.indexWriteFailed, c.notes),
                   QString::fromUtf8(c.text))
             << c.text;
     }
@@ -155,7 +159,7 @@ TEST(StatusLine, Texts)
 TEST_F(PanelChromeTest, StatusRowStartsWithTheNoteCountAndNoHiddenNotesButton)
 {
     start().show();
-    EXPECT_EQ(controller->footerText(), QStringLiteral("0 notes"));
+    EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("0 notes"));
     EXPECT_FALSE(view("hiddenButton")->isVisible());
     EXPECT_EQ(view("hiddenButton")->toolTip(), QStringLiteral("Notes removed from the scroll"));
     EXPECT_EQ(view("pinButton")->size(), QSize(22, 22));
@@ -185,7 +189,7 @@ TEST_F(PanelChromeTest, RowsGripAndInsetsMirrorWithTheEdge)
         EXPECT_EQ(view("grip")->geometry(), QRect(c.gripX, 96, 16, 56));
         EXPECT_EQ(view<ResizeGrip>("grip")->edge(), c.edge);
         EXPECT_EQ(view("column")->geometry(), QRect(c.columnX, 0, 384, panel()->height()));
-        EXPECT_EQ(controller->gripFrameDescription(), c.gripFrame);
+        EXPECT_EQ(controller->chrome().gripFrameDescription(), c.gripFrame);
         // The top row: 28-point chips, 14 above and 10 below, 20 in from the sides.
         EXPECT_EQ(view("topRow")->height(), 52);
         EXPECT_EQ(view("newNoteButton")->height(), 28);
@@ -200,19 +204,17 @@ TEST_F(PanelChromeTest, ChangingTheEdgeMirrorsTheShownPanel)
 {
     start().show();
     changeSettings([](Settings &s) { s.edge = Edge::left; });
-    controller->applySettings(false, false);
     QApplication::processEvents();
     EXPECT_EQ(panel()->x(), 0);
     EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchSlot", "newNoteButton"}));
-    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@384"));
+    EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@384"));
     EXPECT_EQ(view("column")->x(), 0);
 
     changeSettings([](Settings &s) { s.edge = Edge::right; });
-    controller->applySettings(false, false);
     QApplication::processEvents();
     EXPECT_EQ(panel()->x(), 1040);
     EXPECT_EQ(topRowOrder(), QStringList({"newNoteButton", "searchSlot", "settingsButton"}));
-    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@0"));
+    EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@0"));
 }
 
 TEST_F(PanelChromeTest, ResizingClampsAndStoresTheWholeWidthOnRelease)
@@ -289,7 +291,7 @@ TEST_F(PanelChromeTest, SettingsButtonOpensTheSettings)
 {
     start().show();
     int opened = 0;
-    controller->onShowSettings = [&] { ++opened; };
+    QObject::connect(controller.get(), &PanelController::settingsRequested, [&] { ++opened; });
     view<QPushButton>("settingsButton")->click();
     EXPECT_EQ(opened, 1);
 }
@@ -314,7 +316,7 @@ TEST_F(PanelChromeTest, LayoutReportNamesTheSheetsFrames)
 {
     start().show();
     QApplication::processEvents();
-    const QString layout = controller->layoutDebugDescription();
+    const QString layout = controller->chrome().layoutDebugDescription();
     // No search field yet and no card; the sheet's scroll area sits below the top row and
     // its rule, as wide as the column.
     EXPECT_TRUE(layout.startsWith(QStringLiteral("bar[nil] scroll[0,53 384x"))) << layout.toStdString();
@@ -325,12 +327,14 @@ TEST_F(PanelChromeTest, LayoutReportNamesTheSheetsFrames)
 
 TEST_F(PanelChromeTest, NarrowestPanelKeepsTheGripOnTheInnerSide)
 {
-    changeSettings([](Settings &s) { s.edge = Edge::left; });
+    // In the file as well: the release writes the width into what config.json holds, and the
+    // panel follows the settings that result.
+    ASSERT_TRUE(updateSettings([](Settings &s) { s.edge = Edge::left; }));
     start().show();
     controller->resizePanel(50, true);
     QApplication::processEvents();
     EXPECT_EQ(panel()->width(), 120);
-    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@104"));
+    EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@104"));
     EXPECT_EQ(view("column")->geometry().right(), 103);
 }
 
@@ -370,20 +374,21 @@ TEST_F(PanelChromeTest, Shots)
 TEST_F(PanelChromeTest, StatusLineCountsTheNotesAndWarnsWhileTheIndexCannotBeWritten)
 {
     start().show();
-    EXPECT_EQ(controller->footerText(), QStringLiteral("0 notes"));
-    controller->createNote(QStringLiteral("one"));
-    EXPECT_EQ(controller->footerText(), QStringLiteral("1 note"));
+    EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("0 notes"));
+    controller->sheet().createNote(QStringLiteral("one"));
+    EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("1 note"));
 
     // notes.json cannot be replaced while a folder stands in its place.
     const QString index = QDir(notesFolder()).filePath(QStringLiteral("notes.json"));
     QFile::remove(index);
     QDir().mkpath(index);
-    controller->createNote(QStringLiteral("two"));
-    EXPECT_EQ(controller->footerText(), QStringLiteral("\u26A0\uFE0E Note order could not be saved"));
+    controller->sheet().createNote(QStringLiteral("two"));
+    EXPECT_EQ(controller->chrome().statusText(),
+              QStringLiteral("\u26A0\uFE0E Note order could not be saved"));
 
     QDir(index).removeRecursively();
-    controller->createNote(QStringLiteral("three"));
-    EXPECT_EQ(controller->footerText(), QStringLiteral("3 notes"));
+    controller->sheet().createNote(QStringLiteral("three"));
+    EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("3 notes"));
 }
 
 TEST_F(PanelChromeTest, ChangingTheEdgeKeepsTheCards)
@@ -391,13 +396,12 @@ TEST_F(PanelChromeTest, ChangingTheEdgeKeepsTheCards)
     writeNote(QStringLiteral("a"), "first");
     writeNote(QStringLiteral("b"), "second");
     start().show();
-    const QList<NoteCard *> before = controller->cards();
+    const QList<NoteCard *> before = controller->sheet().cards();
     ASSERT_EQ(before.size(), 2);
     changeSettings([](Settings &s) { s.edge = Edge::left; });
-    controller->applySettings(false, false);
     QApplication::processEvents();
-    EXPECT_EQ(controller->cards(), before);
-    EXPECT_EQ(controller->gripFrameDescription(), QStringLiteral("16x56@384"));
+    EXPECT_EQ(controller->sheet().cards(), before);
+    EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@384"));
     EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchSlot", "newNoteButton"}));
 }
 
@@ -405,14 +409,13 @@ TEST_F(PanelChromeTest, FontAndRowsReachEveryCardWithoutARebuild)
 {
     writeNote(QStringLiteral("a"), "first");
     start().show();
-    NoteCard *card = controller->cards().value(0);
+    NoteCard *card = controller->sheet().cards().value(0);
     ASSERT_TRUE(card);
     changeSettings([](Settings &s) {
         s.fontSize = 17;
         s.defaultNoteRows = 4;
     });
-    controller->applySettings(false, false);
-    EXPECT_EQ(controller->cards().value(0), card);
+    EXPECT_EQ(controller->sheet().cards().value(0), card);
     EXPECT_EQ(card->baseFont().pointSizeF(), 17);
     EXPECT_EQ(card->defaultRows(), 4);
 }
@@ -421,13 +424,12 @@ TEST_F(PanelChromeTest, AnotherListStyleOrFolderRebuildsTheSheet)
 {
     writeNote(QStringLiteral("a"), "first");
     start().show();
-    ASSERT_EQ(controller->cards().size(), 1);
+    ASSERT_EQ(controller->sheet().cards().size(), 1);
     const ListStyle other =
-        controller->cards()[0]->style() == ListStyle::airy ? ListStyle::rail : ListStyle::airy;
+        controller->sheet().cards()[0]->style() == ListStyle::airy ? ListStyle::rail : ListStyle::airy;
     changeSettings([&](Settings &s) { s.listStyle = rawValue(other); });
-    controller->applySettings(false, true);
-    ASSERT_EQ(controller->cards().size(), 1);
-    EXPECT_EQ(controller->cards()[0]->style(), other);
+    ASSERT_EQ(controller->sheet().cards().size(), 1);
+    EXPECT_EQ(controller->sheet().cards()[0]->style(), other);
 
     QTemporaryDir elsewhere;
     QFile note(QDir(elsewhere.path()).filePath(QStringLiteral("b.md")));
@@ -435,8 +437,7 @@ TEST_F(PanelChromeTest, AnotherListStyleOrFolderRebuildsTheSheet)
     note.write("there");
     note.close();
     changeSettings([&](Settings &s) { s.notesDirectory = elsewhere.path(); });
-    controller->applySettings(true, false);
-    EXPECT_EQ(controller->visibleNoteIDs(), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), QStringList{QStringLiteral("b")});
     EXPECT_EQ(refusal(), nullptr);
 }
 
@@ -464,7 +465,7 @@ TEST_F(PanelChromeTest, ARebuildIsRefusedWhileANoteCannotBeSaved)
         // Shown before the save breaks: opening the panel reconciles with the folder, and
         // the broken file is no note file any more.
         controller->show();
-        NoteCard *card = controller->cards().value(0);
+        NoteCard *card = controller->sheet().cards().value(0);
         ASSERT_TRUE(card);
         breakNote(QStringLiteral("a"));
         type(card, QStringLiteral(" typed"));
@@ -477,7 +478,6 @@ TEST_F(PanelChromeTest, ARebuildIsRefusedWhileANoteCannotBeSaved)
             else
                 s.listStyle = rawValue(style == ListStyle::airy ? ListStyle::rail : ListStyle::airy);
         });
-        controller->applySettings(c.folder, !c.folder);
 
         QMessageBox *alert = refusal();
         ASSERT_TRUE(alert);
@@ -490,14 +490,14 @@ TEST_F(PanelChromeTest, ARebuildIsRefusedWhileANoteCannotBeSaved)
                 QStringLiteral(" would rebuild the panel and lose it.\n\nYour typing is still on screen. "
                                "Copy it somewhere safe, or fix what is stopping the save, then try again."));
         // The sheet stays as it is, typing included; the font of the same change applies.
-        EXPECT_EQ(controller->cards().value(0), card);
+        EXPECT_EQ(controller->sheet().cards().value(0), card);
         EXPECT_EQ(card->text(), QStringLiteral("first typed"));
         EXPECT_EQ(card->style(), style);
         EXPECT_EQ(card->baseFont().pointSizeF(), 16);
         delete alert;
 
         // Every attempt is refused until the save goes through.
-        controller->applySettings(c.folder, !c.folder);
+        changeSettings([](Settings &s) { s.fontSize = 15; });
         EXPECT_TRUE(refusal());
         delete refusal();
         controller.reset();
@@ -509,7 +509,7 @@ TEST_F(PanelChromeTest, AShortSheetGivesAShortPanel)
     writeNote(QStringLiteral("a"), "one line");
     start().show();
     QApplication::processEvents();
-    NoteCard *card = controller->cards().value(0);
+    NoteCard *card = controller->sheet().cards().value(0);
     ASSERT_TRUE(card);
     // The top row is 52 high, the status row 32, the rules a point each.
     EXPECT_EQ(panel()->height(), std::max(200, card->height() + 52 + 32 + 2));

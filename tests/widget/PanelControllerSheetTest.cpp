@@ -5,7 +5,10 @@
 #include "panel/Announcement.h"
 #include "panel/AttachmentQueue.h"
 #include "panel/NotePanel.h"
+#include "panel/NoteSaver.h"
+#include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "views/PanelChrome.h"
 #include "platform/FakePlatform.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
@@ -102,7 +105,7 @@ protected:
         return ids;
     }
 
-    NoteCard *card(const char *id) const { return controller->card(QString::fromLatin1(id)); }
+    NoteCard *card(const char *id) const { return controller->sheet().card(QString::fromLatin1(id)); }
 
     // What a keystroke does to the card: an edit of its editor.
     static void type(NoteCard *card, const QString &text)
@@ -132,12 +135,12 @@ const QStringList exampleSheet{"B", "E", "A", "G"};
 TEST_F(SheetTest, BookmarkedNotesComeFirstAndHiddenNotesStayOffTheSheet)
 {
     startWithExampleSheet();
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
-    EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
-    EXPECT_EQ(controller->tabLabels(), (QStringList{"Title B", "Title E", "Title A", "Title G"}));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->sheet().hiddenNoteIDs(), QStringList{"D"});
+    EXPECT_EQ(controller->sheet().tabLabels(), (QStringList{"Title B", "Title E", "Title A", "Title G"}));
     // The first card has the focus; the last has no rule below it.
-    EXPECT_EQ(controller->visibleTab(), 0);
-    EXPECT_EQ(controller->currentText(), QStringLiteral("# Title B\nbody"));
+    EXPECT_EQ(controller->sheet().visibleTab(), 0);
+    EXPECT_EQ(controller->sheet().currentText(), QStringLiteral("# Title B\nbody"));
     EXPECT_TRUE(card("G") && !card("G")->showsRule());
     EXPECT_TRUE(card("A")->showsRule());
 }
@@ -149,7 +152,7 @@ TEST_F(SheetTest, DraggingACardBelowItsNeighbourWritesTheOrderWithHiddenNotesInT
     emit a->dragBegan(a);
     emit a->dragMoved(a, a->height() * 1.5);
     emit a->dragEnded(a);
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
     EXPECT_EQ(storedOrder(), (QStringList{"B", "E", "G", "D", "A"}));
 }
 
@@ -160,12 +163,12 @@ TEST_F(SheetTest, DraggingFarNeverLeavesTheSection)
     emit b->dragBegan(b);
     emit b->dragMoved(b, b->height() * 10);
     emit b->dragEnded(b);
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"E", "B", "A", "G"}));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"E", "B", "A", "G"}));
     NoteCard *g = card("G");
     emit g->dragBegan(g);
     emit g->dragMoved(g, -g->height() * 10);
     emit g->dragEnded(g);
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"E", "B", "G", "A"}));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"E", "B", "G", "A"}));
     EXPECT_EQ(storedOrder(), (QStringList{"E", "B", "G", "D", "A"}));
 }
 
@@ -202,100 +205,100 @@ TEST_F(SheetTest, KeyboardMovesStayWithinTheSectionAndAnnounce)
         QDir().mkpath(folder.path());
         startWithExampleSheet();
         Announcement::post(nullptr, QStringLiteral("none"));
-        controller->focusNote(c.focus);
-        const QString moved = controller->visibleNoteIDs()[c.focus];
-        controller->moveFocusedNote(c.by);
-        EXPECT_EQ(controller->visibleNoteIDs(), c.sheet) << c.name;
+        controller->sheet().focusNote(c.focus);
+        const QString moved = controller->sheet().visibleNoteIDs()[c.focus];
+        controller->sheet().moveFocusedNote(c.by);
+        EXPECT_EQ(controller->sheet().visibleNoteIDs(), c.sheet) << c.name;
         EXPECT_EQ(storedOrder(), c.stored) << c.name;
         EXPECT_EQ(Announcement::last(), c.announced) << c.name;
         // The moved note keeps the focus.
-        EXPECT_EQ(controller->focusedCard()->id(), moved) << c.name;
+        EXPECT_EQ(controller->sheet().focusedCard()->id(), moved) << c.name;
     }
 }
 
 TEST_F(SheetTest, HidingAndRestoringKeepTheFileAndMoveTheFocus)
 {
     startWithExampleSheet();
-    controller->focusNote(2); // A
-    controller->hideNote(QStringLiteral("A"));
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "G"}));
-    EXPECT_EQ(controller->hiddenNoteIDs(), (QStringList{"A", "D"}));
-    EXPECT_EQ(controller->focusedCard()->id(), QStringLiteral("B"));
+    controller->sheet().focusNote(2); // A
+    controller->sheet().hideNote(QStringLiteral("A"));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "G"}));
+    EXPECT_EQ(controller->sheet().hiddenNoteIDs(), (QStringList{"A", "D"}));
+    EXPECT_EQ(controller->sheet().focusedCard()->id(), QStringLiteral("B"));
     EXPECT_EQ(read(QStringLiteral("A")), "# Title A\nbody");
     EXPECT_EQ(NoteStore(folder.path()).loadIndex().hidden().size(), 2);
 
-    controller->restoreNote(QStringLiteral("A"));
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
-    EXPECT_EQ(controller->focusedCard()->id(), QStringLiteral("A"));
+    controller->sheet().restoreNote(QStringLiteral("A"));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->sheet().focusedCard()->id(), QStringLiteral("A"));
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
 
     for (const char *id : {"B", "E", "A", "G"})
-        controller->hideNote(QString::fromLatin1(id));
-    EXPECT_TRUE(controller->visibleNoteIDs().isEmpty());
-    EXPECT_EQ(controller->focusedCard(), nullptr);
-    EXPECT_EQ(controller->currentText(), std::nullopt);
+        controller->sheet().hideNote(QString::fromLatin1(id));
+    EXPECT_TRUE(controller->sheet().visibleNoteIDs().isEmpty());
+    EXPECT_EQ(controller->sheet().focusedCard(), nullptr);
+    EXPECT_EQ(controller->sheet().currentText(), std::nullopt);
 }
 
 TEST_F(SheetTest, BookmarkingMovesTheNoteToTheTopGroupAndBack)
 {
     startWithExampleSheet();
-    controller->togglePinNote(QStringLiteral("G"));
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "G", "E", "A"}));
+    controller->sheet().togglePinNote(QStringLiteral("G"));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "G", "E", "A"}));
     EXPECT_TRUE(card("G")->isPinnedNote());
-    controller->togglePinNote(QStringLiteral("B"));
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"G", "E", "A", "B"}));
+    controller->sheet().togglePinNote(QStringLiteral("B"));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"G", "E", "A", "B"}));
     EXPECT_FALSE(card("B")->isPinnedNote());
 }
 
 TEST_F(SheetTest, CancellingTheDeletionOfAHiddenNoteHidesItAgainAndDeletingRemovesIt)
 {
     startWithExampleSheet();
-    controller->confirmDelete(QStringLiteral("D"));
+    controller->sheet().confirmDelete(QStringLiteral("D"));
     EXPECT_TRUE(controller->isShown());
-    EXPECT_TRUE(controller->visibleNoteIDs().contains(QStringLiteral("D")));
+    EXPECT_TRUE(controller->sheet().visibleNoteIDs().contains(QStringLiteral("D")));
     NoteCard *d = card("D");
     ASSERT_NE(d, nullptr);
     emit d->deleteCancelled(d);
-    EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->sheet().hiddenNoteIDs(), QStringList{"D"});
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
 
-    controller->confirmDelete(QStringLiteral("D"));
+    controller->sheet().confirmDelete(QStringLiteral("D"));
     d = card("D");
     emit d->deleteRequested(d);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("D"))));
-    EXPECT_TRUE(controller->hiddenNoteIDs().isEmpty());
+    EXPECT_TRUE(controller->sheet().hiddenNoteIDs().isEmpty());
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "E"}));
     // A later cancel of another note hides nothing.
     NoteCard *a = card("A");
     emit a->deleteCancelled(a);
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
 }
 
 TEST_F(SheetTest, ANewNoteComesFirstAmongTheUnbookmarkedWithTheCaretAtTheEnd)
 {
     startWithExampleSheet();
-    controller->createNote(QStringLiteral("héllo\nworld"));
-    const QStringList ids = controller->visibleNoteIDs();
+    controller->sheet().createNote(QStringLiteral("héllo\nworld"));
+    const QStringList ids = controller->sheet().visibleNoteIDs();
     ASSERT_EQ(ids.size(), 5);
     const QString id = ids[2];
     EXPECT_TRUE(id.startsWith(QStringLiteral("note-")));
-    EXPECT_EQ(controller->focusedCard()->id(), id);
+    EXPECT_EQ(controller->sheet().focusedCard()->id(), id);
     EXPECT_EQ(read(id), QStringLiteral("héllo\nworld").toUtf8());
-    EXPECT_EQ(controller->card(id)->textView()->textCursor().position(), 11);
+    EXPECT_EQ(controller->sheet().card(id)->textView()->textCursor().position(), 11);
     EXPECT_EQ(storedOrder().first(), id);
 
-    controller->newNote();
-    EXPECT_EQ(controller->visibleNoteIDs()[2], controller->focusedCard()->id());
-    EXPECT_NE(controller->focusedCard()->id(), id);
-    EXPECT_EQ(controller->tabLabels()[2], QStringLiteral("New note"));
+    controller->sheet().newNote();
+    EXPECT_EQ(controller->sheet().visibleNoteIDs()[2], controller->sheet().focusedCard()->id());
+    EXPECT_NE(controller->sheet().focusedCard()->id(), id);
+    EXPECT_EQ(controller->sheet().tabLabels()[2], QStringLiteral("New note"));
 }
 
 TEST_F(SheetTest, SeedingReplacesTheIndexByTheOneNote)
 {
     start();
-    controller->seedFirstNote(QStringLiteral("# Welcome\n"));
-    ASSERT_EQ(controller->visibleNoteIDs().size(), 1);
-    const QString id = controller->visibleNoteIDs().first();
+    controller->sheet().seedFirstNote(QStringLiteral("# Welcome\n"));
+    ASSERT_EQ(controller->sheet().visibleNoteIDs().size(), 1);
+    const QString id = controller->sheet().visibleNoteIDs().first();
     EXPECT_EQ(read(id), "# Welcome\n");
     EXPECT_EQ(storedOrder(), QStringList{id});
 }
@@ -312,12 +315,12 @@ TEST_F(SheetTest, TypingIsWrittenOnceAfterThePause)
     QTest::qWait(80);
     // Past the first key's delay but not the last's: each key restarted the delay.
     EXPECT_EQ(read(QStringLiteral("a")), "x");
-    EXPECT_TRUE(controller->isSavePending(QStringLiteral("a")));
-    EXPECT_TRUE(controller->noteState(QStringLiteral("a"))->isDirty);
+    EXPECT_TRUE(controller->saver().isSavePending(QStringLiteral("a")));
+    EXPECT_TRUE(controller->saver().state(QStringLiteral("a"))->isDirty);
     EXPECT_TRUE(QTest::qWaitFor([&] { return read(QStringLiteral("a")) == "x123"; }, 1000));
-    EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
-    EXPECT_FALSE(controller->noteState(QStringLiteral("a"))->isDirty);
-    EXPECT_EQ(controller->noteState(QStringLiteral("a"))->lastModified,
+    EXPECT_FALSE(controller->saver().isSavePending(QStringLiteral("a")));
+    EXPECT_FALSE(controller->saver().state(QStringLiteral("a"))->isDirty);
+    EXPECT_EQ(controller->saver().state(QStringLiteral("a"))->lastModified,
               NoteStore(folder.path()).modificationDate(QStringLiteral("a")));
 }
 
@@ -329,7 +332,7 @@ TEST_F(SheetTest, HidingThePanelWritesAPendingSaveAtOnce)
     type(card("a"), QStringLiteral("y"));
     controller->hide();
     EXPECT_EQ(read(QStringLiteral("a")), "xy");
-    EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
+    EXPECT_FALSE(controller->saver().isSavePending(QStringLiteral("a")));
 }
 
 TEST_F(SheetTest, AFailedSaveAlertsOncePerRunOfFailures)
@@ -352,25 +355,25 @@ TEST_F(SheetTest, AFailedSaveAlertsOncePerRunOfFailures)
 
     breakFile();
     type(a, QStringLiteral("1"));
-    EXPECT_FALSE(controller->flushSave(id));
+    EXPECT_FALSE(controller->saver().flush(id));
     ASSERT_EQ(alerts().size(), 1);
     EXPECT_EQ(alerts()[0]->text(), QStringLiteral("Could not save a.md"));
     EXPECT_TRUE(alerts()[0]->informativeText().endsWith(
         QStringLiteral("\n\nYour typing is still in the panel and will be retried on the next save. Copy it "
                        "elsewhere if this keeps happening.")));
-    EXPECT_TRUE(controller->noteState(id)->isDirty);
+    EXPECT_TRUE(controller->saver().state(id)->isDirty);
 
     type(a, QStringLiteral("2"));
-    EXPECT_FALSE(controller->flushSave(id));
+    EXPECT_FALSE(controller->saver().flush(id));
     EXPECT_EQ(alerts().size(), 1);
 
     mendFile();
-    EXPECT_TRUE(controller->flushSave(id));
+    EXPECT_TRUE(controller->saver().flush(id));
     EXPECT_EQ(read(id), "x12");
 
     breakFile();
     type(a, QStringLiteral("3"));
-    EXPECT_FALSE(controller->flushSave(id));
+    EXPECT_FALSE(controller->saver().flush(id));
     EXPECT_EQ(alerts().size(), 2);
 }
 
@@ -385,11 +388,11 @@ TEST_F(SheetTest, AnUnreadableNoteIsReadOnlyAndNeverWrittenUntilItReadsAgain)
     EXPECT_TRUE(a->text().endsWith(QStringLiteral(
         "\n\nThis note is read-only so the file is not overwritten. It will reload once the file is readable "
         "again.")));
-    EXPECT_FALSE(controller->noteState(QStringLiteral("a"))->canWrite);
+    EXPECT_FALSE(controller->saver().state(QStringLiteral("a"))->canWrite);
 
     emit a->edited(a);
-    EXPECT_FALSE(controller->isSavePending(QStringLiteral("a")));
-    EXPECT_TRUE(controller->flushSave(QStringLiteral("a")));
+    EXPECT_FALSE(controller->saver().isSavePending(QStringLiteral("a")));
+    EXPECT_TRUE(controller->saver().flush(QStringLiteral("a")));
     controller->show();
     controller->hide();
     EXPECT_EQ(read(QStringLiteral("a")), broken);
@@ -398,7 +401,7 @@ TEST_F(SheetTest, AnUnreadableNoteIsReadOnlyAndNeverWrittenUntilItReadsAgain)
     controller->show();
     EXPECT_TRUE(card("a")->isEditable());
     EXPECT_EQ(card("a")->text(), QStringLiteral("fixed"));
-    EXPECT_TRUE(controller->noteState(QStringLiteral("a"))->canWrite);
+    EXPECT_TRUE(controller->saver().state(QStringLiteral("a"))->canWrite);
 }
 
 TEST_F(SheetTest, OpeningThePanelRereadsOnlyFilesWhoseDateChanged)
@@ -439,12 +442,12 @@ TEST_F(SheetTest, OpeningThePanelPicksUpNewAndRemovedFiles)
     writeNote(QStringLiteral("a"), "a", 900);
     writeNote(QStringLiteral("b"), "b", 800);
     start();
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"b", "a"}));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"b", "a"}));
     writeNote(QStringLiteral("c"), "c", 100);
     writeNote(QStringLiteral("d"), "d", 50);
     QFile::remove(path(QStringLiteral("a")));
     controller->show();
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"d", "c", "b"}));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"d", "c", "b"}));
     EXPECT_EQ(storedOrder(), (QStringList{"d", "c", "b"}));
 }
 
@@ -474,11 +477,11 @@ TEST_F(SheetTest, TheSweepKeepsImagesOfUnsavedTypingAndSweepsNothingWhenANoteIsU
         ASSERT_TRUE(store.writeAttachment("png", orphan));
         type(card("a"), QStringLiteral("\n") + Attachments::markdown(typed) + QStringLiteral("\n"));
 
-        controller->scheduleAttachmentSweep(true);
-        controller->attachmentQueue().waitForIdle();
+        controller->saver().sweepAttachments(controller->sheet().imagesInCards());
+        controller->saver().attachmentQueue().waitForIdle();
         EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(typed))) << c.name;
         EXPECT_EQ(QFileInfo::exists(*store.attachmentURL(orphan)), !c.orphanGoes) << c.name;
-        EXPECT_TRUE(controller->isSavePending(QStringLiteral("a"))) << c.name;
+        EXPECT_TRUE(controller->saver().isSavePending(QStringLiteral("a"))) << c.name;
     }
 }
 
@@ -500,7 +503,7 @@ TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
     const Case cases[] = {{"PNG bytes", png, true}, {"not an image", QByteArray("nonsense"), false}};
     for (const Case &c : cases) {
         std::optional<std::optional<QString>> result;
-        controller->storeImage(Attachments::Source::bytes(c.data),
+        controller->saver().storeImage(Attachments::Source::bytes(c.data),
                                [&](std::optional<QString> name) { result = name; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000)) << c.name;
         ASSERT_TRUE(result) << c.name;
@@ -520,33 +523,33 @@ namespace {
 TEST_F(SheetTest, OneConfirmationAtATimeAndEscapeHidesAHiddenNoteAgain)
 {
     startWithExampleSheet();
-    controller->confirmDelete(QStringLiteral("A"));
+    controller->sheet().confirmDelete(QStringLiteral("A"));
     EXPECT_TRUE(controller->isShown());
-    EXPECT_EQ(controller->confirmingNoteIDs(), QStringList{"A"});
-    controller->confirmDelete(QStringLiteral("D"));
-    EXPECT_EQ(controller->confirmingNoteIDs(), QStringList{"D"});
-    EXPECT_EQ(controller->visibleNoteIDs(), (QStringList{"B", "E", "A", "G", "D"}));
+    EXPECT_EQ(controller->sheet().confirmingNoteIDs(), QStringList{"A"});
+    controller->sheet().confirmDelete(QStringLiteral("D"));
+    EXPECT_EQ(controller->sheet().confirmingNoteIDs(), QStringList{"D"});
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "A", "G", "D"}));
 
-    controller->cancelAllConfirmations();
-    EXPECT_TRUE(controller->confirmingNoteIDs().isEmpty());
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
-    EXPECT_EQ(controller->hiddenNoteIDs(), QStringList{"D"});
+    controller->sheet().cancelAllConfirmations();
+    EXPECT_TRUE(controller->sheet().confirmingNoteIDs().isEmpty());
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->sheet().hiddenNoteIDs(), QStringList{"D"});
 
     // A visible note stays where it is when its confirmation is cancelled.
-    controller->confirmDelete(QStringLiteral("G"));
-    controller->cancelAllConfirmations();
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
+    controller->sheet().confirmDelete(QStringLiteral("G"));
+    controller->sheet().cancelAllConfirmations();
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("G"))));
 }
 
 TEST_F(SheetTest, CollapsingIsKeptInTheIndex)
 {
     startWithExampleSheet();
-    controller->toggleCollapsed(QStringLiteral("A"));
+    controller->sheet().toggleCollapsed(QStringLiteral("A"));
     EXPECT_TRUE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
-    controller->toggleCollapsed(QStringLiteral("A"));
+    controller->sheet().toggleCollapsed(QStringLiteral("A"));
     EXPECT_FALSE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
-    controller->toggleCollapsed(QStringLiteral("no-such-note"));
+    controller->sheet().toggleCollapsed(QStringLiteral("no-such-note"));
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
 }
 
@@ -559,7 +562,7 @@ TEST_F(SheetTest, OnlyCardsNearTheVisiblePartHoldAnEditor)
         writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), text, 1000 - i);
     start();
     QCoreApplication::processEvents();
-    const QList<NoteCard *> &cards = controller->cards();
+    const QList<NoteCard *> &cards = controller->sheet().cards();
     ASSERT_EQ(cards.size(), 60);
     EXPECT_TRUE(cards.first()->isMaterialized());
     EXPECT_FALSE(cards.last()->isMaterialized());
@@ -567,9 +570,9 @@ TEST_F(SheetTest, OnlyCardsNearTheVisiblePartHoldAnEditor)
         std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); });
     EXPECT_LT(materialized, 20);
 
-    controller->focusNote(59);
+    controller->sheet().focusNote(59);
     EXPECT_TRUE(cards.last()->isMaterialized());
-    EXPECT_EQ(controller->visibleTab(), 59);
+    EXPECT_EQ(controller->sheet().visibleTab(), 59);
 }
 
 } // namespace
@@ -596,7 +599,7 @@ TEST_F(SheetTest, AgeLabelsFollowTheFileDatesWhenThePanelOpens)
     for (const Case &c : cases) {
         const QString id = QString::fromLatin1(c.id);
         const QDateTime date = *NoteStore(folder.path()).modificationDate(id);
-        EXPECT_EQ(controller->card(id)->ageText(), AgeBucket::label(date, now)) << c.id;
+        EXPECT_EQ(controller->sheet().card(id)->ageText(), AgeBucket::label(date, now)) << c.id;
     }
 }
 
@@ -621,15 +624,15 @@ TEST_F(SheetTest, TheHiddenNotesMenuRestoresAndDeletes)
     EXPECT_EQ(items, (QStringList{QStringLiteral("Restore \"Title D\""),
                                   QStringLiteral("    Delete \"Title D\"\u2026")}));
 
-    controller->hideNote(QStringLiteral("A"));
+    controller->sheet().hideNote(QStringLiteral("A"));
     EXPECT_EQ(button->text(), QStringLiteral("2 hidden \u25BE"));
     button->itemMenu()->actions()[0]->trigger(); // Restore "Title A"
-    EXPECT_EQ(controller->visibleNoteIDs(), exampleSheet);
-    EXPECT_EQ(controller->focusedCard()->id(), QStringLiteral("A"));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(controller->sheet().focusedCard()->id(), QStringLiteral("A"));
 
     button->itemMenu()->actions()[1]->trigger(); // Delete "Title D"…
-    EXPECT_EQ(controller->confirmingNoteIDs(), QStringList{"D"});
-    controller->deleteNote(QStringLiteral("D"));
+    EXPECT_EQ(controller->sheet().confirmingNoteIDs(), QStringList{"D"});
+    controller->sheet().deleteNote(QStringLiteral("D"));
     EXPECT_TRUE(button->isHidden());
     EXPECT_TRUE(button->itemMenu()->actions().isEmpty());
 }
@@ -643,14 +646,14 @@ TEST_F(SheetTest, ScrollingToACardLeavesItsTopEightPointsBelowTheTopAndBuildsEdi
     auto *scroll = controller->panel()->findChild<FadingClipView *>();
     ASSERT_NE(scroll, nullptr);
     QScrollBar *bar = scroll->verticalScrollBar();
-    const QList<NoteCard *> &cards = controller->cards();
+    const QList<NoteCard *> &cards = controller->sheet().cards();
     QCoreApplication::processEvents();
     EXPECT_FALSE(cards.last()->isMaterialized());
 
-    controller->focusNote(20);
+    controller->sheet().focusNote(20);
     EXPECT_EQ(bar->value(), cards[20]->y() - 8);
     EXPECT_TRUE(cards[20]->isMaterialized());
-    controller->focusNote(0);
+    controller->sheet().focusNote(0);
     EXPECT_EQ(bar->value(), 0);
 
     bar->setValue(bar->maximum());
@@ -667,7 +670,7 @@ TEST_F(SheetTest, PastingAnImageStoresItAndPutsItsLineIntoTheFocusedNote)
     writeNote(QStringLiteral("a"), "first");
     writeNote(QStringLiteral("b"), "second", 900);
     start();
-    controller->focusNote(controller->visibleNoteIDs().indexOf(QStringLiteral("b")));
+    controller->sheet().focusNote(controller->sheet().visibleNoteIDs().indexOf(QStringLiteral("b")));
     QImage image(3, 3, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QByteArray png;
@@ -678,7 +681,7 @@ TEST_F(SheetTest, PastingAnImageStoresItAndPutsItsLineIntoTheFocusedNote)
     mime->setData(QStringLiteral("image/png"), png);
     QGuiApplication::clipboard()->setMimeData(mime);
 
-    controller->pasteIntoFocusedNote();
+    controller->sheet().pasteIntoFocusedNote();
     NoteCard *b = card("b");
     ASSERT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QStringLiteral(".png")); }, 3000))
         << b->text().toStdString();
@@ -705,9 +708,9 @@ TEST_F(SheetTest, ANoteThatCannotBeCreatedLeavesTheSheetAsItWas)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    controller->createNote(QStringLiteral("new"));
-    EXPECT_EQ(controller->visibleNoteIDs(), QStringList{"a"});
-    EXPECT_EQ(controller->noteIndex().notes.size(), 1);
+    controller->sheet().createNote(QStringLiteral("new"));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), QStringList{"a"});
+    EXPECT_EQ(controller->sheet().noteIndex().notes.size(), 1);
     const QList<QMessageBox *> shown = alerts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0]->text().startsWith(QStringLiteral("Could not save note-")));

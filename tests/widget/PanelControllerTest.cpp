@@ -2,6 +2,7 @@
 
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
+#include "panel/PanelFrames.h"
 #include "platform/FakePlatform.h"
 #include "views/Access.h"
 #include "views/PanelRootView.h"
@@ -86,7 +87,7 @@ TEST(PanelFrames, ShownAndHiddenFrames)
         QRect shown;
         int hiddenX;
     };
-    const double full = PanelController::fullHeight;
+    const double full = PanelFrames::fullHeight;
     const Case cases[] = {
         {"right edge", Edge::right, QRect(0, 0, 1440, 900), QRect(0, 0, 1440, 900), full,
          QRect(1040, 12, 400, 876), 1444},
@@ -106,9 +107,9 @@ TEST(PanelFrames, ShownAndHiddenFrames)
          QRect(0, 0, 1440, 150), 10, QRect(1040, 12, 400, 126), 1444},
     };
     for (const auto &c : cases) {
-        const QRect shown = PanelController::shownFrame(c.visible, c.edge, 400, 12, 12, c.naturalHeight);
+        const QRect shown = PanelFrames::shownFrame(c.visible, c.edge, 400, 12, 12, c.naturalHeight);
         EXPECT_EQ(shown, c.shown) << c.name;
-        const QRect hidden = PanelController::hiddenFrame(shown, c.screen, c.edge);
+        const QRect hidden = PanelFrames::hiddenFrame(shown, c.screen, c.edge);
         EXPECT_EQ(hidden, QRect(QPoint(c.hiddenX, shown.y()), shown.size())) << c.name;
     }
 }
@@ -397,7 +398,6 @@ TEST_F(PanelControllerTest, FollowsScreenAndSettingChangesWhileShown)
         s.edge = Edge::left;
         s.marginStart = 40;
     });
-    controller->applySettings();
     EXPECT_EQ(panel()->geometry(), QRect(0, 40, 400, 748));
 
     controller->retargetHeight();

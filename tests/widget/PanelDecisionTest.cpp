@@ -1,5 +1,5 @@
 #include "model/Config.h"
-#include "panel/PanelController.h"
+#include "panel/DismissalPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(PanelDecision, ToggleAction)
         {"after the grace", false, t0, t0.addSecs(5), ToggleAction::show},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PanelController::toggleAction(c.isShown, c.lastResignKeyHide, c.now,
+        EXPECT_EQ(DismissalPolicy::toggleAction(c.isShown, c.lastResignKeyHide, c.now,
                                                 Config::resignKeyToggleGrace),
                   c.expected)
             << c.name;
@@ -48,7 +48,7 @@ TEST(PanelDecision, PinnedHotKeyAction)
         {false, true, PinnedHotKeyAction::show},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PanelController::pinnedHotKeyAction(c.isShown, c.pinned), c.expected)
+        EXPECT_EQ(DismissalPolicy::pinnedHotKeyAction(c.isShown, c.pinned), c.expected)
             << "shown " << c.isShown << " pinned " << c.pinned;
 }
 

@@ -1,10 +1,12 @@
+#include "panel/NoteSheet.h"
+
 #include "model/AgeBucket.h"
+#include "model/Attachments.h"
 #include "model/NoteError.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "panel/Announcement.h"
-#include "panel/AttachmentQueue.h"
-#include "panel/PanelController.h"
+#include "panel/NoteSaver.h"
 #include "views/FadingClipView.h"
 #include "views/FlippedView.h"
 #include "views/NoteCard.h"
@@ -48,38 +50,54 @@ void dropCard(NoteCard *card)
 
 } // namespace
 
-void PanelController::initSheet()
+NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
+    : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
+      m_notesScroll(chrome->notesScroll()), m_sheetView(chrome->sheetView()),
+      m_notesStack(chrome->notesStack()), m_style(settings().resolvedListStyle())
 {
-    m_store = std::make_unique<NoteStore>(settings().resolvedNotesDirectory());
-    m_attachmentQueue = std::make_unique<AttachmentQueue>();
+    if (!m_now)
+        m_now = [] { return QDateTime::currentDateTimeUtc(); };
     m_materializeTimer.setSingleShot(true);
     m_materializeTimer.setInterval(0);
-    connect(&m_materializeTimer, &QTimer::timeout, this, &PanelController::materializeVisibleCards);
+    connect(&m_materializeTimer, &QTimer::timeout, this, &NoteSheet::materializeVisibleCards);
     m_heightChangeTimer.setSingleShot(true);
     m_heightChangeTimer.setInterval(0);
     connect(&m_heightChangeTimer, &QTimer::timeout, this, [this] {
         layOutStack();
-        retargetHeight();
+        emit contentHeightChanged();
         materializeVisibleCards();
     });
+    QScrollBar *bar = m_notesScroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &NoteSheet::scheduleMaterialize);
+    // The range changes with the viewport's height as well as with the sheet's.
+    connect(bar, &QScrollBar::rangeChanged, this, &NoteSheet::scheduleMaterialize);
+}
+
+NoteSheet::~NoteSheet() = default;
+
+void NoteSheet::setStore(NoteStore *store)
+{
+    m_store = store;
+    m_hiddenTitleCache.clear();
+    m_focusedID.reset();
 }
 
 // Index and sheet bookkeeping
 
-void PanelController::writeIndexBack()
+void NoteSheet::writeIndexBack()
 {
     m_indexWriteFailed = !m_store->saveIndex(m_noteIndex);
-    refreshStatusBar();
+    emit statusChanged();
 }
 
-void PanelController::refreshRules()
+void NoteSheet::refreshRules()
 {
     const qsizetype count = m_cards.size();
     for (qsizetype i = 0; i < count; ++i)
         m_cards[i]->setShowsRule(i < count - 1);
 }
 
-void PanelController::layOutStack()
+void NoteSheet::layOutStack()
 {
     if (!m_notesStack)
         return;
@@ -93,7 +111,7 @@ void PanelController::layOutStack()
     m_notesStack->activate();
 }
 
-double PanelController::documentTop(const NoteCard *card) const
+double NoteSheet::documentTop(const NoteCard *card) const
 {
     // The stack has no spacing, so a card's top is the sum of the heights above it. This is
     // right before the layout has run, and while the panel is hidden.
@@ -106,7 +124,7 @@ double PanelController::documentTop(const NoteCard *card) const
     return top;
 }
 
-void PanelController::placeCard(NoteCard *card)
+void NoteSheet::placeCard(NoteCard *card)
 {
     if (m_notesStack && m_sheetView) {
         if (card->parentWidget() != m_sheetView)
@@ -114,13 +132,13 @@ void PanelController::placeCard(NoteCard *card)
         // Cards come first in the stack, before anything the chrome keeps below them.
         m_notesStack->insertWidget(int(m_cards.indexOf(card)), card);
         card->show();
-    } else if (card->parentWidget() != m_panel) {
-        card->setParent(m_panel);
+    } else if (card->parentWidget() != m_chrome) {
+        card->setParent(m_chrome);
         card->hide();
     }
 }
 
-void PanelController::removeCardFromSheet(NoteCard *card)
+void NoteSheet::removeCardFromSheet(NoteCard *card)
 {
     if (m_notesStack)
         m_notesStack->removeWidget(card);
@@ -137,11 +155,11 @@ void PanelController::removeCardFromSheet(NoteCard *card)
 
 // Loading
 
-void PanelController::reloadNotes(bool preservingScroll)
+void NoteSheet::reloadNotes(bool preservingScroll)
 {
     const int scrolled = m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
     for (const QString &id : visibleNoteIDs())
-        flushSave(id);
+        m_saver->flush(id);
     // The folder may be another one now; nothing known of the old one carries over.
     forgetFileDates();
     m_noteIndex = m_store->loadIndex();
@@ -153,13 +171,13 @@ void PanelController::reloadNotes(bool preservingScroll)
     }
 }
 
-void PanelController::rebuildCards(bool reloadingContents)
+void NoteSheet::rebuildCards(bool reloadingContents)
 {
-    wireSheetScrolling();
     for (const QString &id : visibleNoteIDs())
-        flushSave(id);
+        m_saver->flush(id);
 
     const ListStyle style = settings().resolvedListStyle();
+    m_style = style;
     QHash<QString, NoteCard *> reusable;
     for (NoteCard *card : std::as_const(m_cards)) {
         if (m_notesStack)
@@ -196,7 +214,7 @@ void PanelController::rebuildCards(bool reloadingContents)
         refreshAgeLabel(card, ref, now, zone);
     }
     for (NoteCard *card : std::as_const(reusable)) {
-        m_noteState.remove(card->id());
+        m_saver->forget(card->id());
         dropCard(card);
     }
 
@@ -207,27 +225,27 @@ void PanelController::rebuildCards(bool reloadingContents)
         else
             m_focusedID = m_cards.first()->id();
     }
-    refreshHiddenMenu();
-    refreshStatusBar();
-    retargetHeight();
+    emit hiddenNotesChanged();
+    emit statusChanged();
+    emit contentHeightChanged();
     scheduleMaterialize();
 }
 
-NoteCard *PanelController::makeCard(const NoteRef &ref)
+NoteCard *NoteSheet::makeCard(const NoteRef &ref)
 {
     const Settings &s = settings();
-    QWidget *parent = m_sheetView ? static_cast<QWidget *>(m_sheetView) : m_panel;
+    QWidget *parent = m_sheetView ? static_cast<QWidget *>(m_sheetView) : m_chrome.data();
     auto *card = new NoteCard(ref.id, s.resolvedListStyle(), s.font(), s.defaultNoteRows, parent);
     card->setCollapsed(ref.collapsed);
     card->setAttachmentsBase(m_store->directory());
 
-    connect(card, &NoteCard::edited, this, &PanelController::noteEdited);
-    connect(card, &NoteCard::dropSessionChanged, this, &PanelController::setDropTargeted);
-    QPointer<PanelController> self(this);
-    card->storeImage = [self](const Attachments::Source &source,
-                              std::function<void(std::optional<QString>)> done) {
-        if (self)
-            self->storeImage(source, std::move(done));
+    connect(card, &NoteCard::edited, this, &NoteSheet::noteEdited);
+    connect(card, &NoteCard::dropSessionChanged, this, &NoteSheet::dropTargetChanged);
+    QPointer<NoteSaver> saver(m_saver);
+    card->storeImage = [saver](const Attachments::Source &source,
+                               std::function<void(std::optional<QString>)> done) {
+        if (saver)
+            saver->storeImage(source, std::move(done));
         else
             done(std::nullopt);
     };
@@ -236,25 +254,26 @@ NoteCard *PanelController::makeCard(const NoteRef &ref)
     connect(card, &NoteCard::deleteCancelled, this, [this](NoteCard *c) {
         if (m_pendingRehideAfterCancel.remove(c->id()))
             hideNote(c->id());
+        emit holdChanged();
     });
     connect(card, &NoteCard::focused, this, [this](NoteCard *c) {
         m_focusedID = c->id();
-        refreshStatusBar();
+        emit statusChanged();
     });
     // Many cards can change height in one turn (a font change, the first showing of the
     // sheet), so their layout and the panel's height follow once, on the next turn.
-    connect(card, &NoteCard::heightChanged, this, [this] { m_heightChangeTimer.start(); });
+    connect(card, &NoteCard::heightChanged, &m_heightChangeTimer, qOverload<>(&QTimer::start));
     connect(card, &NoteCard::pinToggleRequested, this, [this](NoteCard *c) { togglePinNote(c->id()); });
-    connect(card, &NoteCard::collapseToggled, this, &PanelController::collapseToggled);
-    connect(card, &NoteCard::dragBegan, this, &PanelController::onDragBegan);
-    connect(card, &NoteCard::dragMoved, this, &PanelController::onDragMoved);
-    connect(card, &NoteCard::dragEnded, this, &PanelController::onDragEnded);
+    connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
+    connect(card, &NoteCard::dragBegan, this, &NoteSheet::onDragBegan);
+    connect(card, &NoteCard::dragMoved, this, &NoteSheet::onDragMoved);
+    connect(card, &NoteCard::dragEnded, this, &NoteSheet::onDragEnded);
 
     loadContents(card);
     return card;
 }
 
-void PanelController::loadContents(NoteCard *card)
+void NoteSheet::loadContents(NoteCard *card)
 {
     const QString &id = card->id();
     const Load load = m_store->load(id);
@@ -273,31 +292,87 @@ void PanelController::loadContents(NoteCard *card)
         card->setText(QString(), true);
     }
     // The file's text replaces whatever was waiting to be written.
-    if (QTimer *pending = m_saveWorkItems.take(id))
-        pending->deleteLater();
-    m_noteState.insert(id, state);
+    m_saver->cancelPending(id);
+    m_saver->noteLoaded(id, state);
+}
+
+// Typing
+
+void NoteSheet::noteEdited(NoteCard *card)
+{
+    if (!m_saver->noteEdited(card->id(), card->text()))
+        return;
+    m_focusedID = card->id();
+    emit statusChanged();
+}
+
+void NoteSheet::reconcileWithDisk()
+{
+    // Opening the panel starts here: one fresh listing of the folder serves the whole turn.
+    const QList<NoteFile> files = m_store->discoverNotes();
+    rememberFileDates(files);
+    NoteIndex reconciled = m_noteIndex;
+    reconciled.reconcile(files);
+    if (reconciled == m_noteIndex)
+        return;
+    m_noteIndex = reconciled;
+    writeIndexBack();
+    if (m_focusedID && !m_noteIndex.position(*m_focusedID))
+        m_focusedID.reset();
+    rebuildCards(true);
+}
+
+void NoteSheet::reloadChangedOnDisk()
+{
+    const QList<NoteCard *> cards = m_cards;
+    for (NoteCard *c : cards) {
+        const std::optional<NoteState> state = m_saver->state(c->id());
+        // Unsaved typing wins; its save keeps the other version as a conflict copy.
+        if (state && state->isDirty)
+            continue;
+        const std::optional<QDateTime> onDisk = fileDate(c->id());
+        const std::optional<QDateTime> seen = state ? state->lastModified : std::nullopt;
+        if (onDisk == seen)
+            continue;
+        loadContents(c);
+    }
+}
+
+void NoteSheet::applyFonts()
+{
+    const Settings &s = settings();
+    const QFont font = Settings::font(s.fontName, s.fontSize);
+    for (NoteCard *card : std::as_const(m_cards))
+        card->apply(font, s.defaultNoteRows);
+}
+
+void NoteSheet::pasteIntoFocusedNote()
+{
+    if (NoteCard *c = focusedCard())
+        c->textView()->paste();
+}
+
+QSet<QString> NoteSheet::imagesInCards() const
+{
+    QSet<QString> inCards;
+    for (const NoteCard *c : std::as_const(m_cards))
+        inCards.unite(Attachments::referenced(c->text()));
+    return inCards;
 }
 
 // Age labels and the hidden notes
 
-void PanelController::rememberFileDates(const QList<NoteFile> &files)
+void NoteSheet::rememberFileDates(const QList<NoteFile> &files)
 {
     QHash<QString, QDateTime> dates;
     dates.reserve(files.size());
     for (const NoteFile &file : files)
         dates.insert(file.id, file.modified);
     m_fileDates = std::move(dates);
-    QPointer<PanelController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->forgetFileDates();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &NoteSheet::forgetFileDates, Qt::QueuedConnection);
 }
 
-std::optional<QDateTime> PanelController::fileDate(const QString &id)
+std::optional<QDateTime> NoteSheet::fileDate(const QString &id)
 {
     if (!m_fileDates)
         rememberFileDates(m_store->discoverNotes());
@@ -308,8 +383,8 @@ std::optional<QDateTime> PanelController::fileDate(const QString &id)
     return m_store->modificationDate(id);
 }
 
-void PanelController::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now,
-                                      const QTimeZone &zone)
+void NoteSheet::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now,
+                                const QTimeZone &zone)
 {
     const QDateTime date = fileDate(ref.id).value_or(ref.created);
     const AgeBucket::Value bucket = AgeBucket::bucket(date, now, zone);
@@ -330,7 +405,7 @@ void PanelController::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const 
     card->setAge(*found);
 }
 
-void PanelController::refreshSections()
+void NoteSheet::refreshSections()
 {
     const QDateTime now = m_now();
     const QTimeZone zone = QTimeZone::systemTimeZone();
@@ -345,39 +420,15 @@ void PanelController::refreshSections()
     }
 }
 
-void PanelController::refreshHiddenMenu()
+QList<PanelChrome::HiddenNote> NoteSheet::hiddenNotes()
 {
-    const QList<NoteRef> hidden = m_noteIndex.hidden();
-    if (!m_hiddenButton)
-        return;
-    QMenu *menu = m_hiddenButton->itemMenu();
-    menu->clear();
-    if (hidden.isEmpty()) {
-        m_hiddenButton->hide();
-        return;
-    }
-    // A pull-down button shows its first item as its title, so the count is the title.
-    m_hiddenButton->setText(QString::number(hidden.size()) + QStringLiteral(" hidden \u25BE"));
-    for (const NoteRef &ref : hidden) {
-        const QString title = hiddenTitle(ref);
-        QAction *restore = menu->addAction(QStringLiteral("Restore \"") + title + QLatin1Char('"'));
-        restore->setData(ref.id);
-        connect(restore, &QAction::triggered, this, [this, restore] {
-            if (restore->data().typeId() == QMetaType::QString)
-                restoreNote(restore->data().toString());
-        });
-        QAction *remove =
-            menu->addAction(QStringLiteral("    Delete \"") + title + QStringLiteral("\"\u2026"));
-        remove->setData(ref.id);
-        connect(remove, &QAction::triggered, this, [this, remove] {
-            if (remove->data().typeId() == QMetaType::QString)
-                confirmDelete(remove->data().toString());
-        });
-    }
-    m_hiddenButton->show();
+    QList<PanelChrome::HiddenNote> notes;
+    for (const NoteRef &ref : m_noteIndex.hidden())
+        notes.append({ref.id, hiddenTitle(ref)});
+    return notes;
 }
 
-QString PanelController::hiddenTitle(const NoteRef &ref)
+QString NoteSheet::hiddenTitle(const NoteRef &ref)
 {
     const std::optional<QDateTime> date = fileDate(ref.id);
     const auto cached = m_hiddenTitleCache.constFind(ref.id);
@@ -391,7 +442,7 @@ QString PanelController::hiddenTitle(const NoteRef &ref)
 
 // Focus and scrolling
 
-NoteCard *PanelController::card(const QString &id) const
+NoteCard *NoteSheet::card(const QString &id) const
 {
     for (NoteCard *c : m_cards) {
         if (c->id() == id)
@@ -400,7 +451,7 @@ NoteCard *PanelController::card(const QString &id) const
     return nullptr;
 }
 
-NoteCard *PanelController::focusedCard() const
+NoteCard *NoteSheet::focusedCard() const
 {
     if (m_focusedID) {
         if (NoteCard *c = card(*m_focusedID))
@@ -409,13 +460,7 @@ NoteCard *PanelController::focusedCard() const
     return m_cards.isEmpty() ? nullptr : m_cards.first();
 }
 
-QWidget *PanelController::focusedCardTextView() const
-{
-    NoteCard *c = focusedCard();
-    return c ? c->textView() : nullptr;
-}
-
-void PanelController::focusNote(qsizetype at)
+void NoteSheet::focusNote(qsizetype at)
 {
     if (at < 0 || at >= m_cards.size())
         return;
@@ -423,10 +468,10 @@ void PanelController::focusNote(qsizetype at)
     m_focusedID = c->id();
     scrollTo(c);
     c->textView()->setFocus(Qt::OtherFocusReason);
-    refreshStatusBar();
+    emit statusChanged();
 }
 
-void PanelController::scrollTo(NoteCard *card)
+void NoteSheet::scrollTo(NoteCard *card)
 {
     card->materialize();
     if (!m_notesScroll)
@@ -439,12 +484,12 @@ void PanelController::scrollTo(NoteCard *card)
 
 // Cards are cheap until they hold an editor; only those on screen and a screenful above and
 // below get one, so a thousand notes do not mean a thousand editors.
-void PanelController::materializeVisibleCards()
+void NoteSheet::materializeVisibleCards()
 {
     if (m_cards.isEmpty())
         return;
     double scrolled = 0;
-    double viewport = m_panel->height();
+    double viewport = m_chrome ? m_chrome->height() : 0;
     if (m_notesScroll) {
         scrolled = m_notesScroll->verticalScrollBar()->value();
         viewport = m_notesScroll->viewport()->height();
@@ -461,25 +506,14 @@ void PanelController::materializeVisibleCards()
     }
 }
 
-void PanelController::scheduleMaterialize()
+void NoteSheet::scheduleMaterialize()
 {
     m_materializeTimer.start();
 }
 
-void PanelController::wireSheetScrolling()
-{
-    if (m_sheetScrollingWired || !m_notesScroll)
-        return;
-    m_sheetScrollingWired = true;
-    QScrollBar *bar = m_notesScroll->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &PanelController::scheduleMaterialize);
-    // The range changes with the viewport's height as well as with the sheet's.
-    connect(bar, &QScrollBar::rangeChanged, this, &PanelController::scheduleMaterialize);
-}
-
 // Order
 
-NoteCard *PanelController::neighbour(NoteCard *card, int offset) const
+NoteCard *NoteSheet::neighbour(NoteCard *card, int offset) const
 {
     const qsizetype i = m_cards.indexOf(card);
     if (i < 0)
@@ -499,7 +533,7 @@ NoteCard *PanelController::neighbour(NoteCard *card, int offset) const
     return other;
 }
 
-void PanelController::swapCards(NoteCard *a, NoteCard *b)
+void NoteSheet::swapCards(NoteCard *a, NoteCard *b)
 {
     const qsizetype i = m_cards.indexOf(a);
     const qsizetype j = m_cards.indexOf(b);
@@ -517,7 +551,7 @@ void PanelController::swapCards(NoteCard *a, NoteCard *b)
     layOutStack();
 }
 
-void PanelController::persistVisibleOrder()
+void NoteSheet::persistVisibleOrder()
 {
     const QList<NoteRef> &old = m_noteIndex.notes;
     QHash<QString, const NoteRef *> byID;
@@ -547,7 +581,7 @@ void PanelController::persistVisibleOrder()
     writeIndexBack();
 }
 
-void PanelController::moveFocusedNote(int by)
+void NoteSheet::moveFocusedNote(int by)
 {
     NoteCard *focused = focusedCard();
     if (!focused)
@@ -558,17 +592,19 @@ void PanelController::moveFocusedNote(int by)
     swapCards(focused, other);
     persistVisibleOrder();
     focusNote(m_cards.indexOf(focused));
-    Announcement::post(m_panel, QStringLiteral("Note moved ") +
-                                    (by < 0 ? QStringLiteral("up") : QStringLiteral("down")));
+    Announcement::post(m_chrome ? m_chrome->window() : nullptr,
+                       QStringLiteral("Note moved ") +
+                           (by < 0 ? QStringLiteral("up") : QStringLiteral("down")));
 }
 
-void PanelController::onDragBegan(NoteCard *card)
+void NoteSheet::onDragBegan(NoteCard *card)
 {
     layOutStack();
     m_dragOriginCenterY = m_sheetView ? documentTop(card) + card->height() / 2.0 : 0.0;
+    emit holdChanged();
 }
 
-void PanelController::onDragMoved(NoteCard *card, double dy)
+void NoteSheet::onDragMoved(NoteCard *card, double dy)
 {
     if (!m_dragOriginCenterY)
         return;
@@ -589,20 +625,16 @@ void PanelController::onDragMoved(NoteCard *card, double dy)
     }
 }
 
-void PanelController::onDragEnded(NoteCard *)
+void NoteSheet::onDragEnded(NoteCard *)
 {
     m_dragOriginCenterY.reset();
     persistVisibleOrder();
-}
-
-bool PanelController::isDraggingNote() const
-{
-    return m_dragOriginCenterY.has_value();
+    emit holdChanged();
 }
 
 // Bookmarks, collapsing, hiding
 
-void PanelController::togglePinNote(const QString &id)
+void NoteSheet::togglePinNote(const QString &id)
 {
     m_noteIndex.setPinned(!m_noteIndex.isPinned(id), id);
     writeIndexBack();
@@ -614,7 +646,7 @@ void PanelController::togglePinNote(const QString &id)
     }
 }
 
-void PanelController::collapseToggled(NoteCard *card)
+void NoteSheet::collapseToggled(NoteCard *card)
 {
     m_noteIndex.setCollapsed(card->isCollapsed(), card->id());
     writeIndexBack();
@@ -625,13 +657,13 @@ void PanelController::collapseToggled(NoteCard *card)
         scrollTo(card);
 }
 
-void PanelController::toggleCollapsed(const QString &id)
+void NoteSheet::toggleCollapsed(const QString &id)
 {
     if (NoteCard *c = card(id))
         c->toggleCollapsed();
 }
 
-void PanelController::clickNoteText(const QString &id)
+void NoteSheet::clickNoteText(const QString &id)
 {
     NoteCard *c = card(id);
     if (!c)
@@ -641,24 +673,24 @@ void PanelController::clickNoteText(const QString &id)
         view->onTextClick();
     view->setFocus(Qt::MouseFocusReason);
     m_focusedID = id;
-    refreshStatusBar();
+    emit statusChanged();
 }
 
-void PanelController::hideNote(const QString &id)
+void NoteSheet::hideNote(const QString &id)
 {
-    flushSave(id);
+    m_saver->flush(id);
     m_noteIndex.setHidden(true, id);
     writeIndexBack();
     if (NoteCard *c = card(id))
         removeCardFromSheet(c);
     refreshRules();
-    refreshHiddenMenu();
-    refreshStatusBar();
-    retargetHeight();
+    emit hiddenNotesChanged();
+    emit statusChanged();
+    emit contentHeightChanged();
     scheduleMaterialize();
 }
 
-void PanelController::restoreNote(const QString &id)
+void NoteSheet::restoreNote(const QString &id)
 {
     m_noteIndex.setHidden(false, id);
     writeIndexBack();
@@ -673,10 +705,9 @@ void PanelController::restoreNote(const QString &id)
 
 // Deleting
 
-void PanelController::confirmDelete(const QString &id)
+void NoteSheet::confirmDelete(const QString &id)
 {
-    if (!m_isShown)
-        show(false);
+    emit showRequested();
     if (const std::optional<qsizetype> at = m_noteIndex.position(id); at && m_noteIndex.notes[*at].hidden) {
         restoreNote(id);
         m_pendingRehideAfterCancel.insert(id);
@@ -692,9 +723,10 @@ void PanelController::confirmDelete(const QString &id)
     scrollTo(target);
     target->setConfirming(true);
     layOutStack();
+    emit holdChanged();
 }
 
-void PanelController::cancelAllConfirmations()
+void NoteSheet::cancelAllConfirmations()
 {
     const QList<NoteCard *> cards = m_cards;
     for (NoteCard *c : cards) {
@@ -705,64 +737,62 @@ void PanelController::cancelAllConfirmations()
         if (m_pendingRehideAfterCancel.remove(id))
             hideNote(id);
     }
+    emit holdChanged();
 }
 
-QStringList PanelController::confirmingNoteIDs() const
+QStringList NoteSheet::confirmingNoteIDs() const
 {
     return idsOf(m_cards, [](const NoteCard *c) { return c->isConfirmingDelete(); });
 }
 
-bool PanelController::isConfirmingDelete() const
+bool NoteSheet::isConfirmingDelete() const
 {
     return std::any_of(m_cards.begin(), m_cards.end(),
                        [](const NoteCard *c) { return c->isConfirmingDelete(); });
 }
 
-void PanelController::deleteNote(const QString &id)
+void NoteSheet::deleteNote(const QString &id)
 {
     if (!m_noteIndex.position(id))
         return;
     // The typing of a note being deleted is not written.
-    if (QTimer *pending = m_saveWorkItems.take(id))
-        pending->deleteLater();
+    m_saver->cancelPending(id);
     forgetFileDates();
     if (!m_store->deleteNote(id)) {
-        presentSaveFailure(NoteError::couldNotDelete().description, id);
+        emit failed(NoteError::couldNotDelete().description, id);
         return;
     }
     m_noteIndex.remove(id);
     writeIndexBack();
-    m_noteState.remove(id);
-    m_saveFailuresReported.remove(id);
+    m_saver->forget(id);
     m_pendingRehideAfterCancel.remove(id);
     m_hiddenTitleCache.remove(id);
     if (NoteCard *c = card(id))
         removeCardFromSheet(c);
     m_sectionOf.remove(id);
     refreshRules();
-    refreshHiddenMenu();
-    refreshStatusBar();
-    retargetHeight();
+    emit hiddenNotesChanged();
+    emit statusChanged();
+    emit contentHeightChanged();
     scheduleMaterialize();
-    scheduleAttachmentSweep(true);
+    emit noteDeleted(id);
 }
 
 // Creating
 
-void PanelController::newNote()
+void NoteSheet::newNote()
 {
     createNote(QString());
 }
 
-void PanelController::createNote(const QString &text)
+void NoteSheet::createNote(const QString &text)
 {
-    if (!m_isShown)
-        show(false);
+    emit showRequested();
     const QDateTime now = m_now();
     const QString id = m_store->newNoteID(now);
     forgetFileDates();
     if (!m_store->save(text, id, std::nullopt)) {
-        presentSaveFailure(NoteError::couldNotCreate().description, id);
+        emit failed(NoteError::couldNotCreate().description, id);
         return;
     }
     m_noteIndex.insertNewest(NoteRef(id, false, now));
@@ -780,7 +810,7 @@ void PanelController::createNote(const QString &text)
     }
 }
 
-void PanelController::seedFirstNote(const QString &text)
+void NoteSheet::seedFirstNote(const QString &text)
 {
     const QDateTime now = m_now();
     const QString id = m_store->newNoteID(now);
@@ -795,7 +825,7 @@ void PanelController::seedFirstNote(const QString &text)
 
 // Read-outs
 
-qsizetype PanelController::visibleTab() const
+qsizetype NoteSheet::visibleTab() const
 {
     if (!m_focusedID)
         return 0;
@@ -803,12 +833,12 @@ qsizetype PanelController::visibleTab() const
     return c ? m_cards.indexOf(c) : 0;
 }
 
-QStringList PanelController::visibleNoteIDs() const
+QStringList NoteSheet::visibleNoteIDs() const
 {
     return idsOf(m_cards, [](const NoteCard *) { return true; });
 }
 
-QStringList PanelController::hiddenNoteIDs() const
+QStringList NoteSheet::hiddenNoteIDs() const
 {
     QStringList ids;
     for (const NoteRef &ref : m_noteIndex.hidden())
@@ -816,7 +846,7 @@ QStringList PanelController::hiddenNoteIDs() const
     return ids;
 }
 
-QList<int> PanelController::cardHeights() const
+QList<int> NoteSheet::cardHeights() const
 {
     QList<int> heights;
     for (const NoteCard *c : m_cards)
@@ -824,7 +854,7 @@ QList<int> PanelController::cardHeights() const
     return heights;
 }
 
-QStringList PanelController::tabLabels() const
+QStringList NoteSheet::tabLabels() const
 {
     QStringList labels;
     for (const NoteCard *c : m_cards)
@@ -832,12 +862,12 @@ QStringList PanelController::tabLabels() const
     return labels;
 }
 
-QStringList PanelController::collapsedNoteIDs() const
+QStringList NoteSheet::collapsedNoteIDs() const
 {
     return idsOf(m_cards, [](const NoteCard *c) { return c->isShowingCollapsed(); });
 }
 
-QStringList PanelController::clippedNoteIDs() const
+QStringList NoteSheet::clippedNoteIDs() const
 {
     QStringList ids;
     for (NoteCard *c : m_cards) {
@@ -850,16 +880,10 @@ QStringList PanelController::clippedNoteIDs() const
     return ids;
 }
 
-std::optional<QString> PanelController::currentText() const
+std::optional<QString> NoteSheet::currentText() const
 {
     const NoteCard *c = focusedCard();
     return c ? std::optional<QString>(c->text()) : std::nullopt;
-}
-
-std::optional<NoteState> PanelController::noteState(const QString &id) const
-{
-    const auto found = m_noteState.constFind(id);
-    return found != m_noteState.constEnd() ? std::optional<NoteState>(*found) : std::nullopt;
 }
 
 } // namespace varnel

@@ -1,0 +1,164 @@
+#include "panel/NoteSaver.h"
+
+#include "model/Config.h"
+#include "model/NoteStore.h"
+#include "panel/AttachmentQueue.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace varnel {
+
+NoteSaver::NoteSaver(NoteStore *store, Clock now, QObject *parent)
+    : QObject(parent), m_store(store), m_now(std::move(now)),
+      m_attachmentQueue(std::make_unique<AttachmentQueue>())
+{
+    if (!m_now)
+        m_now = [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+NoteSaver::~NoteSaver() = default;
+
+void NoteSaver::setStore(NoteStore *store)
+{
+    m_store = store;
+}
+
+void NoteSaver::cancelPending(const QString &id)
+{
+    if (QTimer *pending = m_saveWorkItems.take(id))
+        pending->deleteLater();
+}
+
+void NoteSaver::noteLoaded(const QString &id, const NoteState &state)
+{
+    // The file's text replaces whatever was waiting to be written.
+    cancelPending(id);
+    m_unsaved.remove(id);
+    m_noteState.insert(id, state);
+}
+
+void NoteSaver::forget(const QString &id)
+{
+    cancelPending(id);
+    m_unsaved.remove(id);
+    m_noteState.remove(id);
+    m_saveFailuresReported.remove(id);
+}
+
+void NoteSaver::forgetAll()
+{
+    for (QTimer *pending : std::as_const(m_saveWorkItems))
+        pending->deleteLater();
+    m_saveWorkItems.clear();
+    m_unsaved.clear();
+    m_noteState.clear();
+}
+
+// Typing reaches the file a moment after the last keystroke, one write per pause.
+bool NoteSaver::noteEdited(const QString &id, const QString &text)
+{
+    const auto state = m_noteState.find(id);
+    if (state == m_noteState.end() || !state->canWrite)
+        return false;
+    state->isDirty = true;
+    m_unsaved.insert(id, text);
+
+    cancelPending(id);
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(Config::saveDebounce);
+    connect(timer, &QTimer::timeout, this, [this, text, id] { commit(text, id); });
+    m_saveWorkItems.insert(id, timer);
+    timer->start();
+    return true;
+}
+
+bool NoteSaver::commit(const QString &text, const QString &id)
+{
+    cancelPending(id);
+    const auto state = m_noteState.find(id);
+    if (state == m_noteState.end() || !state->canWrite)
+        return true;
+    emit aboutToWrite();
+    const Result<std::optional<QDateTime>> saved = m_store->save(text, id, state->lastModified);
+    if (!saved) {
+        // One alert per run of failures; the typing stays dirty and the next save retries.
+        const bool reported = m_saveFailuresReported.contains(id);
+        m_saveFailuresReported.insert(id);
+        if (!reported)
+            emit saveFailed(saved.error().description, id);
+        return false;
+    }
+    // A listener may have spun the event loop; look the state up again.
+    const auto written = m_noteState.find(id);
+    if (written != m_noteState.end()) {
+        written->isDirty = false;
+        written->lastModified = saved.value();
+    }
+    m_unsaved.remove(id);
+    m_saveFailuresReported.remove(id);
+    emit this->saved(id);
+    return true;
+}
+
+bool NoteSaver::flush(const QString &id)
+{
+    cancelPending(id);
+    const auto state = m_noteState.constFind(id);
+    if (state == m_noteState.constEnd() || !state->isDirty)
+        return true;
+    const auto text = m_unsaved.constFind(id);
+    if (text == m_unsaved.constEnd())
+        return true;
+    return commit(*text, id);
+}
+
+bool NoteSaver::flushAll()
+{
+    bool saved = true;
+    for (const QString &id : m_unsaved.keys())
+        saved = flush(id) && saved;
+    return saved;
+}
+
+bool NoteSaver::isDirty(const QString &id) const
+{
+    const auto state = m_noteState.constFind(id);
+    return state != m_noteState.constEnd() && state->isDirty;
+}
+
+std::optional<NoteState> NoteSaver::state(const QString &id) const
+{
+    const auto found = m_noteState.constFind(id);
+    return found != m_noteState.constEnd() ? std::optional<NoteState>(*found) : std::nullopt;
+}
+
+// Images
+
+void NoteSaver::storeImage(const Attachments::Source &source,
+                           std::function<void(std::optional<QString>)> done)
+{
+    const QString name = Attachments::newFileName(m_now().toLocalTime());
+    m_attachmentQueue->storeImage(source, m_store->directory(), name,
+                                  [name, done = std::move(done)](bool stored) {
+                                      if (!stored)
+                                          QApplication::beep();
+                                      if (done)
+                                          done(stored ? std::optional<QString>(name) : std::nullopt);
+                                  });
+}
+
+bool NoteSaver::isSweepDue(bool force) const
+{
+    return force || !m_lastAttachmentSweep ||
+           m_lastAttachmentSweep->msecsTo(m_now()) >= Config::attachmentSweepInterval.count();
+}
+
+void NoteSaver::sweepAttachments(const QSet<QString> &inUse)
+{
+    m_lastAttachmentSweep = m_now();
+    m_attachmentQueue->sweep(m_store->directory(), inUse);
+}
+
+} // namespace varnel

@@ -1,0 +1,164 @@
+#include "panel/PanelWindow.h"
+
+#include "model/Settings.h"
+#include "panel/NotePanel.h"
+#include "panel/PanelFrames.h"
+#include "platform/Compositor.h"
+#include "platform/Screens.h"
+#include "views/Access.h"
+
+#include <QEasingCurve>
+#include <QPropertyAnimation>
+#include <algorithm>
+#include <cmath>
+
+namespace varnel {
+
+namespace {
+
+QEasingCurve cubicBezier(QPointF c1, QPointF c2)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(c1, c2, QPointF(1, 1));
+    return curve;
+}
+
+const QEasingCurve &easeOut()
+{
+    static const QEasingCurve curve = cubicBezier({0, 0}, {0.58, 1});
+    return curve;
+}
+
+const QEasingCurve &easeIn()
+{
+    static const QEasingCurve curve = cubicBezier({0.42, 0}, {1, 1});
+    return curve;
+}
+
+} // namespace
+
+PanelWindow::PanelWindow(Screens *screens, QObject *parent)
+    : QObject(parent), m_screens(screens), m_panel(new NotePanel(Compositor::active()))
+{
+    m_panel->setGeometry(0, 0, qRound(settings().panelSize), 600);
+    apply(settings());
+    m_slide = new QPropertyAnimation(m_panel, "pos", this);
+    connect(m_slide, &QPropertyAnimation::finished, this, [this] {
+        if (m_slidingOut)
+            finishSlideOut();
+    });
+}
+
+PanelWindow::~PanelWindow()
+{
+    m_slide->stop();
+    delete m_panel;
+}
+
+void PanelWindow::apply(const Settings &s)
+{
+    m_panel->setLevel(s.windowLevel());
+    m_panel->setWindowOpacity(1.0);
+}
+
+std::optional<ScreenInfo> PanelWindow::targetScreen() const
+{
+    if (!m_screens)
+        return std::nullopt;
+    const QList<ScreenInfo> all = m_screens->screens();
+    std::optional<ScreenInfo> fallback = m_screens->mainScreen();
+    if (!fallback && !all.isEmpty())
+        fallback = all.first();
+
+    const QString &choice = settings().openOnScreen;
+    if (choice == QLatin1String("main"))
+        return fallback;
+    if (choice == QLatin1String("lastUsed")) {
+        if (!m_lastUsedScreenID)
+            return fallback;
+        const auto remembered = std::find_if(all.begin(), all.end(), [this](const ScreenInfo &screen) {
+            return screen.displayID == m_lastUsedScreenID;
+        });
+        return remembered != all.end() ? *remembered : fallback;
+    }
+    if (auto underPointer = m_screens->screenUnderPointer())
+        return underPointer;
+    return fallback;
+}
+
+std::optional<ScreenInfo> PanelWindow::currentScreen() const
+{
+    if (!m_screens)
+        return std::nullopt;
+    return PanelFrames::screenHolding(m_panel->geometry(), m_screens->screens());
+}
+
+void PanelWindow::rememberScreen(const ScreenInfo &screen)
+{
+    m_lastUsedScreenID = screen.displayID;
+}
+
+QRect PanelWindow::shownFrame(const ScreenInfo &screen, double naturalHeight) const
+{
+    const Settings &s = settings();
+    return PanelFrames::shownFrame(screen.visibleFrame, s.edge, s.panelSize, s.marginStart, s.marginEnd,
+                                   naturalHeight);
+}
+
+QRect PanelWindow::hiddenFrame(const ScreenInfo &screen, double naturalHeight) const
+{
+    return PanelFrames::hiddenFrame(shownFrame(screen, naturalHeight), screen.frame, settings().edge);
+}
+
+void PanelWindow::placeOutside(const ScreenInfo &screen, const QRect &shown)
+{
+    // Showing again during a slide-out: that slide ends here, and its completion sees the
+    // panel shown and leaves the window up.
+    if (m_slidingOut) {
+        m_slide->stop();
+        finishSlideOut();
+    }
+    m_slide->stop();
+    m_panel->setGeometry(PanelFrames::hiddenFrame(shown, screen.frame, settings().edge));
+}
+
+void PanelWindow::slide(const QRect &to, bool in)
+{
+    m_slide->stop();
+    m_slidingOut = !in;
+    const double seconds = Access::duration(settings().animationDuration);
+    if (seconds <= 0) {
+        m_panel->setGeometry(to);
+        if (!in)
+            finishSlideOut();
+        return;
+    }
+    // Only the position animates; a slide-out towards another screen takes that screen's
+    // size at its start.
+    if (m_panel->size() != to.size())
+        m_panel->resize(to.size());
+    m_slide->setDuration(int(std::lround(seconds * 1000)));
+    m_slide->setEasingCurve(in ? easeOut() : easeIn());
+    m_slide->setStartValue(m_panel->pos());
+    m_slide->setEndValue(to.topLeft());
+    m_slide->start();
+}
+
+void PanelWindow::stopSliding()
+{
+    m_slide->stop();
+}
+
+void PanelWindow::placeAtOnce(const QRect &frame)
+{
+    m_slide->stop();
+    m_panel->setGeometry(frame);
+}
+
+void PanelWindow::finishSlideOut()
+{
+    m_slidingOut = false;
+    emit slidOut();
+}
+
+} // namespace varnel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ScreenInfo.h"
+
+#include <QObject>
+#include <QRect>
+#include <optional>
+
+class QPropertyAnimation;
+
+namespace varnel {
+
+class NotePanel;
+class Screens;
+struct Settings;
+
+// The panel's one window, kept for the life of the process and only ever moved: which
+// screen it opens on, the frames it takes there and the slide between them.
+class PanelWindow : public QObject {
+    Q_OBJECT
+
+public:
+    // The screens must outlive the window; without them the panel has nowhere to go.
+    explicit PanelWindow(Screens *screens, QObject *parent = nullptr);
+    ~PanelWindow() override;
+
+    NotePanel *panel() const { return m_panel; }
+
+    // The screen the panel opens on now, by the openOnScreen setting.
+    std::optional<ScreenInfo> targetScreen() const;
+    // The screen that holds most of the window.
+    std::optional<ScreenInfo> currentScreen() const;
+    void rememberScreen(const ScreenInfo &screen);
+
+    QRect shownFrame(const ScreenInfo &screen, double naturalHeight) const;
+    QRect hiddenFrame(const ScreenInfo &screen, double naturalHeight) const;
+
+    // Puts the window just beyond the screen's edge, ready to slide to `shown`. A slide-out
+    // still running ends here.
+    void placeOutside(const ScreenInfo &screen, const QRect &shown);
+    // Slides in or out over the animation duration (at once under reduced motion).
+    void slide(const QRect &to, bool in);
+    void placeAtOnce(const QRect &frame);
+    void stopSliding();
+    // Ends a slide out where it is, as if it had arrived.
+    void finishSlideOut();
+    bool isSlidingOut() const { return m_slidingOut; }
+
+    // Level and opacity of the window.
+    void apply(const Settings &settings);
+
+signals:
+    // A slide out ended, or was cut short by showing again.
+    void slidOut();
+
+private:
+    Screens *m_screens;
+    NotePanel *m_panel;
+    QPropertyAnimation *m_slide;
+    bool m_slidingOut = false;
+    std::optional<quint32> m_lastUsedScreenID;
+};
+
+} // namespace varnel
