@@ -8,11 +8,11 @@
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
-#include "views/PanelChrome.h"
 #include "platform/FakePlatform.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
+#include "views/PanelChrome.h"
 #include "views/PointerPopUpButton.h"
 
 #include <QBuffer>
@@ -504,7 +504,7 @@ TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
     for (const Case &c : cases) {
         std::optional<std::optional<QString>> result;
         controller->saver().storeImage(Attachments::Source::bytes(c.data),
-                               [&](std::optional<QString> name) { result = name; });
+                                       [&](std::optional<QString> name) { result = name; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000)) << c.name;
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(result->has_value(), c.stored) << c.name;
