@@ -128,6 +128,12 @@ bool NoteSaver::isDirty(const QString &id) const
     return state != m_noteState.constEnd() && state->isDirty;
 }
 
+std::optional<QString> NoteSaver::unsavedText(const QString &id) const
+{
+    const auto found = m_unsaved.constFind(id);
+    return found != m_unsaved.constEnd() ? std::optional<QString>(*found) : std::nullopt;
+}
+
 std::optional<NoteState> NoteSaver::state(const QString &id) const
 {
     const auto found = m_noteState.constFind(id);

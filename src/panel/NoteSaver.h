@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ public:
 
     bool isSavePending(const QString &id) const { return m_saveWorkItems.contains(id); }
     bool isDirty(const QString &id) const;
+    // The typing not yet in its file, for a note that has some.
+    std::optional<QString> unsavedText(const QString &id) const;
+    QStringList unsavedIDs() const { return m_unsaved.keys(); }
     std::optional<NoteState> state(const QString &id) const;
 
     // Encodes and writes a pasted image into the attachments folder; `done` receives the

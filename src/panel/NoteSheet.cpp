@@ -214,7 +214,9 @@ void NoteSheet::rebuildCards(bool reloadingContents)
         refreshAgeLabel(card, ref, now, zone);
     }
     for (NoteCard *card : std::as_const(reusable)) {
-        m_saver->forget(card->id());
+        // Typing not yet in its file outlives the card: it is written when the save works.
+        if (!m_saver->isDirty(card->id()))
+            m_saver->forget(card->id());
         dropCard(card);
     }
 
@@ -276,6 +278,12 @@ NoteCard *NoteSheet::makeCard(const NoteRef &ref)
 void NoteSheet::loadContents(NoteCard *card)
 {
     const QString &id = card->id();
+    // Typing that is not in the file yet wins over the file: the card keeps showing it and
+    // its next save puts it there (keeping an outside version aside).
+    if (const std::optional<QString> unsaved = m_saver->unsavedText(id)) {
+        card->setText(*unsaved, true);
+        return;
+    }
     const Load load = m_store->load(id);
     NoteState state;
     if (load.isLoaded()) {
@@ -309,8 +317,16 @@ void NoteSheet::noteEdited(NoteCard *card)
 void NoteSheet::reconcileWithDisk()
 {
     // Opening the panel starts here: one fresh listing of the folder serves the whole turn.
-    const QList<NoteFile> files = m_store->discoverNotes();
+    QList<NoteFile> files = m_store->discoverNotes();
     rememberFileDates(files);
+    // A note with typing that could not be written stays, even when its file is gone: the
+    // next save writes the file again.
+    for (const QString &id : m_saver->unsavedIDs()) {
+        const bool listed =
+            std::any_of(files.begin(), files.end(), [&id](const NoteFile &file) { return file.id == id; });
+        if (!listed)
+            files.append(NoteFile{id, QDateTime()});
+    }
     NoteIndex reconciled = m_noteIndex;
     reconciled.reconcile(files);
     if (reconciled == m_noteIndex)

@@ -377,6 +377,57 @@ TEST_F(SheetTest, AFailedSaveAlertsOncePerRunOfFailures)
     EXPECT_EQ(alerts().size(), 2);
 }
 
+TEST_F(SheetTest, TypingThatCannotBeSavedSurvivesReloadsRebuildsAndHiding)
+{
+    struct Case {
+        const char *name;
+        bool anotherNote; // another program adds a note and the panel opens again
+        bool hideNote;    // the note is hidden, and restored at the end
+    };
+    const Case cases[] = {
+        {"another program adds a note and the panel opens again", true, false},
+        {"the note is hidden and restored", false, true},
+        {"the note is hidden, the panel opens again, and the note is restored", true, true},
+    };
+    const QString id = QStringLiteral("a");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeNote(id, "x");
+        start();
+        controller->show();
+        // A folder in the file's place makes every write fail, and the folder's listing no
+        // longer shows the note.
+        QFile::remove(path(id));
+        QDir().mkpath(path(id));
+        type(card("a"), QStringLiteral(" typed"));
+        ASSERT_FALSE(controller->saver().flush(id));
+
+        if (c.hideNote) {
+            controller->sheet().hideNote(id);
+            EXPECT_EQ(card("a"), nullptr);
+        }
+        if (c.anotherNote) {
+            writeNote(QStringLiteral("b"), "other");
+            controller->hide();
+            controller->show();
+        }
+        if (c.hideNote)
+            controller->sheet().restoreNote(id);
+        ASSERT_TRUE(card("a"));
+        EXPECT_EQ(card("a")->text(), QStringLiteral("x typed"));
+        EXPECT_TRUE(controller->saver().state(id)->isDirty);
+
+        QDir(path(id)).removeRecursively();
+        EXPECT_TRUE(controller->saver().flush(id));
+        EXPECT_EQ(read(id), "x typed");
+        for (QMessageBox *alert : alerts())
+            delete alert;
+    }
+}
+
 TEST_F(SheetTest, AnUnreadableNoteIsReadOnlyAndNeverWrittenUntilItReadsAgain)
 {
     const QByteArray broken("caf\xC3(\xFF");
