@@ -46,9 +46,9 @@ bg_start() {
 _E2E_SERVICE_NAMES=()
 
 # use_installed_services NAME...: lets the test's bus start these services of the machine
-# (from /usr/share/dbus-1/services), with the test's display (further variables for them:
-# dbus-update-activation-environment); they are stopped when the test ends. Fails when
-# one is not installed.
+# (from /usr/share/dbus-1/services) with the test's display; a test passes them further
+# variables with dbus-update-activation-environment. They are stopped when the test
+# ends. Fails when one is not installed.
 use_installed_services() {
     local name
     for name in "$@"; do
