@@ -2,6 +2,7 @@
 #include "model/Markdown.h"
 #include "model/TextLines.h"
 #include "support/LargeNote.h"
+#include "support/PortalPreferences.h"
 #include "views/NoteCard.h"
 #include "views/NoteLayoutManager.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::PortalPreferences preferences;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

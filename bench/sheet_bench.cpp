@@ -6,6 +6,8 @@
 #include "panel/PanelController.h"
 #include "platform/FakePlatform.h"
 #include "support/NoteCorpus.h"
+#include "support/PortalPreferences.h"
+#include "views/Access.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
 
@@ -47,6 +49,15 @@ double residentMegabytes()
     return 0;
 }
 
+// The fakes, but for the desktop preferences: the real portal adapter main() installs,
+// which the views ask while the sheet is built and painted.
+Platform platform(FakePlatform &fake)
+{
+    Platform platform = fake.platform();
+    platform.desktop = Access::desktopSettings();
+    return platform;
+}
+
 void countEditors(benchmark::State &state, const PanelController &controller)
 {
     const QList<NoteCard *> &cards = controller.sheet().cards();
@@ -62,7 +73,7 @@ void BM_OpenSheet(benchmark::State &state)
     notesFolder();
     FakePlatform fake;
     for (auto _ : state) {
-        PanelController controller(fake.platform());
+        PanelController controller(platform(fake));
         QCoreApplication::processEvents();
         state.PauseTiming();
         countEditors(state, controller);
@@ -76,7 +87,7 @@ void BM_ShowPanel(benchmark::State &state)
 {
     notesFolder();
     FakePlatform fake;
-    PanelController controller(fake.platform());
+    PanelController controller(platform(fake));
     QCoreApplication::processEvents();
     for (auto _ : state) {
         controller.show(false);
@@ -96,7 +107,7 @@ void BM_ShowStep(benchmark::State &state)
 {
     notesFolder();
     FakePlatform fake;
-    PanelController controller(fake.platform());
+    PanelController controller(platform(fake));
     QCoreApplication::processEvents();
     for (auto _ : state) {
         switch (state.range(0)) {
@@ -122,6 +133,7 @@ int main(int argc, char **argv)
     QTemporaryDir support;
     qputenv("VARNEL_SUPPORT_DIR", support.path().toUtf8());
     QApplication app(argc, argv);
+    bench::PortalPreferences preferences;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

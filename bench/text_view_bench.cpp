@@ -2,6 +2,7 @@
 #include "model/Markdown.h"
 #include "model/TextLines.h"
 #include "support/LargeNote.h"
+#include "support/PortalPreferences.h"
 #include "views/NoteCard.h"
 #include "views/NoteLayoutManager.h"
 #include "views/NoteTextView.h"
@@ -307,6 +308,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::PortalPreferences preferences;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -9,7 +9,8 @@
 
 namespace varnel {
 
-// Desktop settings from the settings portal; see DesktopSettings.
+// Desktop settings from the settings portal, read once and then followed; see
+// DesktopSettings.
 class PortalDesktopSettings : public DesktopSettings {
     Q_OBJECT
 public:
@@ -19,9 +20,7 @@ public:
     bool reduceMotion() const override;
     bool increaseContrast() const override;
     bool prefersDark() const override;
-
-    // One portal value, unwrapped; nothing when the portal or the key is absent.
-    std::optional<QVariant> read(const QString &group, const QString &key) const;
+    std::optional<QColor> accentColor() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,7 +29,34 @@ private slots:
     void settingChanged(const QDBusMessage &message);
 
 private:
+    // The portal's values for the keys we follow; nothing where it publishes none.
+    struct Published {
+        std::optional<uint> colorScheme;
+        std::optional<uint> contrast;
+        std::optional<uint> reducedMotion;
+        std::optional<bool> enableAnimations;
+        std::optional<QColor> accent;
+    };
+    // The answers to the queries.
+    struct Answers {
+        bool reduceMotion = false;
+        bool increaseContrast = false;
+        bool prefersDark = false;
+        std::optional<QColor> accent;
+        bool operator==(const Answers &) const = default;
+    };
+
+    void readAll();
+    void storeAll(const QDBusMessage &reply);
+    void store(const QString &group, const QString &key, const QVariant &value);
+    static bool paletteIsDark();
+    // Recomputes the answers; emits `changed` when one of them differs.
+    void refresh();
+
     QDBusConnection m_connection;
+    Published m_published;
+    bool m_paletteDark = false;
+    Answers m_answers;
 };
 
 } // namespace varnel

@@ -7,9 +7,10 @@ namespace varnel {
 class DesktopSettings;
 
 // The desktop's accessibility display preferences and the small rules derived from them.
-// Every preference is read from the desktop at the moment of the call; nothing is cached.
-// Preferences the desktop does not publish (reduce transparency, differentiate without
-// colour on most desktops) read as off.
+// Every preference is the desktop's current one as the source keeps it (read once and
+// followed as the desktop changes), so asking costs no more than a function call and is
+// fine while painting. Preferences the desktop does not publish (reduce transparency,
+// differentiate without colour on most desktops) read as off.
 class Access {
 public:
     Access() = delete;

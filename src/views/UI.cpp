@@ -1,5 +1,6 @@
 #include "views/UI.h"
 
+#include "platform/DesktopSettings.h"
 #include "views/Access.h"
 
 #include <QGuiApplication>
@@ -103,6 +104,10 @@ QColor UI::findCurrentText()
 
 QColor UI::accent()
 {
+    if (const DesktopSettings *desktop = Access::desktopSettings()) {
+        if (const std::optional<QColor> published = desktop->accentColor())
+            return *published;
+    }
     return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 

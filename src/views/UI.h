@@ -56,7 +56,8 @@ public:
     static QColor findOther();
     static QColor findCurrentText();
 
-    // The desktop's accent colour (the palette's highlight) and the text that reads on it.
+    // The desktop's accent colour (the one the desktop settings publish, else the
+    // palette's highlight) and the text that reads on it.
     static QColor accent();
     static QColor onAccent();
 };

@@ -7,10 +7,14 @@
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
 //                                                    automation command
 //   varnel_platform_probe portal NS KEY TYPE VALUE…  serves the settings portal with the given
-//                                                    values (TYPE u or b); sends SettingChanged
-//                                                    for the first one every half second
+//                                                    values (TYPE u or b); prints "serving",
+//                                                    then "call MEMBER" for every read; its
+//                                                    method app.varnel.FakePortal.Change(NS,
+//                                                    KEY, VALUE) at /app/varnel/FakePortal
+//                                                    changes a value and sends SettingChanged
 //   varnel_platform_probe desktop                    prints the desktop settings, and again
-//                                                    after every change
+//                                                    after every change; asks for them many
+//                                                    times in between, as painting does
 //   varnel_platform_probe file-manager               serves org.freedesktop.FileManager1 and
 //                                                    prints "ShowItems URI…" per call
 //   varnel_platform_probe reveal PATH                reveals PATH, waits two seconds, exits
@@ -27,6 +31,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QTimer>
@@ -51,24 +56,59 @@ void printDesktop(const DesktopSettings &settings)
     std::fflush(stdout);
 }
 
-// Answers Read the way xdg-desktop-portal does: the value inside a second variant.
+using SettingsMap = QMap<QString, QVariantMap>;
+
+// Answers the way xdg-desktop-portal does (Read puts the value inside a second variant)
+// and says every call, so that a test can count them.
 class FakePortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
-    QMap<QPair<QString, QString>, QVariant> values;
+    SettingsMap values;
 
 public slots:
+    SettingsMap ReadAll(const QStringList &namespaces)
+    {
+        say("call ReadAll");
+        SettingsMap answer;
+        for (const QString &group : namespaces) {
+            if (values.contains(group))
+                answer.insert(group, values.value(group));
+        }
+        return answer;
+    }
     QDBusVariant Read(const QString &group, const QString &key)
     {
-        const auto it = values.constFind({group, key});
-        if (it == values.cend()) {
+        say("call Read");
+        if (!values.value(group).contains(key)) {
             sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                            QStringLiteral("no such setting"));
             return QDBusVariant(QVariant(0u));
         }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(values.value(group).value(key))));
     }
+};
+
+// The desktop changing one of its settings.
+class FakePortalControl : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.varnel.FakePortal")
+public:
+    explicit FakePortalControl(FakePortal *portal) : m_portal(portal) {}
+
+public slots:
+    void Change(const QString &group, const QString &key, const QDBusVariant &value)
+    {
+        m_portal->values[group][key] = value.variant();
+        QDBusMessage changed = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                          QStringLiteral("org.freedesktop.portal.Settings"),
+                                                          QStringLiteral("SettingChanged"));
+        changed << group << key << QVariant::fromValue(value);
+        QDBusConnection::sessionBus().send(changed);
+    }
+
+private:
+    FakePortal *m_portal;
 };
 
 class FakeFileManager : public QObject {
@@ -128,30 +168,24 @@ int main(int argc, char **argv)
         return ok ? app.exec() : 1;
     }
     if (args.size() >= 6 && (args.size() - 2) % 4 == 0 && args[1] == QLatin1String("portal")) {
+        qDBusRegisterMetaType<SettingsMap>();
         auto *portal = new FakePortal;
         for (qsizetype i = 2; i < args.size(); i += 4) {
             const QVariant value = args[i + 2] == QLatin1String("b")
                                        ? QVariant(args[i + 3] == QLatin1String("true"))
                                        : QVariant(args[i + 3].toUInt());
-            portal->values.insert({args[i], args[i + 1]}, value);
+            portal->values[args[i]].insert(args[i + 1], value);
         }
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                           QDBusConnection::ExportAllSlots);
+        bus.registerObject(QStringLiteral("/app/varnel/FakePortal"), new FakePortalControl(portal),
                            QDBusConnection::ExportAllSlots);
         if (!bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
             say("no bus");
             return 1;
         }
         say("serving");
-        auto *ticker = new QTimer(&app);
-        QObject::connect(ticker, &QTimer::timeout, [args] {
-            QDBusMessage changed = QDBusMessage::createSignal(
-                QStringLiteral("/org/freedesktop/portal/desktop"),
-                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
-            changed << args[2] << args[3] << QVariant::fromValue(QDBusVariant(0u));
-            QDBusConnection::sessionBus().send(changed);
-        });
-        ticker->start(500);
         return app.exec();
     }
     if (args.size() == 2 && args[1] == QLatin1String("desktop")) {
@@ -161,6 +195,16 @@ int main(int argc, char **argv)
             printDesktop(*settings);
         });
         printDesktop(*settings);
+        // As often as the views of a large note ask while painting.
+        auto *painter = new QTimer(&app);
+        QObject::connect(painter, &QTimer::timeout, [settings] {
+            for (int i = 0; i < 1000; ++i) {
+                (void)settings->reduceMotion();
+                (void)settings->increaseContrast();
+                (void)settings->prefersDark();
+            }
+        });
+        painter->start(20);
         return app.exec();
     }
     if (args.size() == 2 && args[1] == QLatin1String("file-manager")) {

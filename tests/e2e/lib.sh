@@ -1,6 +1,7 @@
 # Helpers for the end-to-end tests. run.sh exports VARNEL_BIN, VARNEL_SUPPORT_DIR,
-# VARNEL_AUTOMATION=1, E2E_WORK (a fresh folder removed afterwards) and E2E_LIB; every
-# test starts with:  source "$E2E_LIB"
+# VARNEL_AUTOMATION=1, E2E_WORK (a fresh folder removed afterwards), E2E_LIB and
+# E2E_SERVICES (the bus's only service folder); every test starts with:
+#   source "$E2E_LIB"
 # Screenshots go to $E2E_SHOTS when set (keep them), else to $E2E_WORK/shots.
 set -euo pipefail
 
@@ -11,6 +12,12 @@ APP_PID=
 _E2E_PIDS=()
 
 log() { echo "# $*" >&2; }
+
+# The test cannot run on this machine (ctest reports it as skipped).
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -36,15 +43,52 @@ bg_start() {
     _E2E_PIDS+=("$BG_PID")
 }
 
-_e2e_cleanup() {
+_E2E_SERVICE_NAMES=()
+
+# use_installed_services NAME...: lets the test's bus start these services of the machine
+# (from /usr/share/dbus-1/services) with the test's display; a test passes them further
+# variables with dbus-update-activation-environment. They are stopped when the test
+# ends. Fails when one is not installed.
+use_installed_services() {
+    local name
+    for name in "$@"; do
+        ln -s "/usr/share/dbus-1/services/$name.service" "$E2E_SERVICES/" 2>/dev/null ||
+            fail "cannot use the service $name"
+        [ -e "$E2E_SERVICES/$name.service" ] || fail "$name is not installed"
+        _E2E_SERVICE_NAMES+=("$name")
+    done
+    # The bus was started before the display: pass it on to what the bus starts.
+    dbus-update-activation-environment DISPLAY XAUTHORITY ||
+        fail "cannot set the activation environment"
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.ReloadConfig >/dev/null || fail "the bus did not reload its configuration"
+}
+
+# bus_pid NAME: the process that owns NAME on the session bus.
+bus_pid() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '/uint32/ {print $2}'
+}
+
+_e2e_stop() {
     local pid
-    for pid in "${_E2E_PIDS[@]}"; do
+    for pid in "$@"; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in "${_E2E_PIDS[@]}"; do
+    for pid in "$@"; do
         for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$pid" 2>/dev/null || true
     done
+}
+
+_e2e_cleanup() {
+    _e2e_stop "${_E2E_PIDS[@]}"
+    # The services last: what the test ran could otherwise start them again.
+    local name pids=()
+    for name in "${_E2E_SERVICE_NAMES[@]}"; do
+        pids+=("$(bus_pid "$name")")
+    done
+    _e2e_stop "${pids[@]}"
 }
 trap _e2e_cleanup EXIT
 
@@ -89,13 +133,14 @@ wait_state() {
         fail "$key is '$(sed -n "s/^$key=//p" "$STATE_FILE" 2>/dev/null)', expected '$value'"
 }
 
-# start_app [ARGS...]: starts build/bin/varnel and waits until it answers a state report.
+# start_app [ARGS...]: starts build/bin/varnel and waits until it answers a state report
+# (for APP_START_LIMIT seconds, 20 unless set).
 start_app() {
     mkdir -p "$VARNEL_SUPPORT_DIR"
     bg_start "$E2E_WORK/app.log" "$VARNEL_BIN" "$@"
     APP_PID=$BG_PID
     _app_ready() { kill -0 "$APP_PID" && report_state; }
-    wait_for 20 _app_ready || fail "the application did not answer VarnelReportState"
+    wait_for "${APP_START_LIMIT:-20}" _app_ready || fail "the application did not answer VarnelReportState"
 }
 
 # Stops the application the way a session ends (TERM) and waits for it to exit.
