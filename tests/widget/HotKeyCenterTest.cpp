@@ -1,7 +1,7 @@
 #include "app/HotKeyCenter.h"
 
+#include "fakes/FakeGlobalHotKeys.h"
 #include "model/HotKeyChord.h"
-#include "platform/FakeGlobalHotKeys.h"
 
 #include <gtest/gtest.h>
 

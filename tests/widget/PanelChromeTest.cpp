@@ -1,11 +1,11 @@
 // The panel's chrome: the rows and the grip mirrored with the edge, the status line,
 // resizing by the grip and following a change of settings.
+#include "fakes/FakePlatform.h"
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 #include "views/Access.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"

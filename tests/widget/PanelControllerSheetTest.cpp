@@ -1,3 +1,4 @@
+#include "fakes/FakePlatform.h"
 #include "model/AgeBucket.h"
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
@@ -6,7 +7,6 @@
 #include "panel/AttachmentQueue.h"
 #include "panel/NotePanel.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"

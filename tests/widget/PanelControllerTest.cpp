@@ -1,8 +1,8 @@
 #include "panel/PanelController.h"
 
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
-#include "platform/FakePlatform.h"
 #include "views/Access.h"
 #include "views/PanelRootView.h"
 
