@@ -1,10 +1,10 @@
 // The note sheet with 1,000 notes of 4 KiB: building it when the program starts, opening
 // the panel (which checks the folder for outside changes), and the memory it holds.
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 #include "support/NoteCorpus.h"
 #include "support/PortalPreferences.h"
 #include "views/Access.h"

@@ -1,5 +1,6 @@
 # Each source folder is one static library named after it. Sources are globbed so
-# that adding a class is adding its two files.
+# that adding a class is adding its two files. Headers are included with their folder
+# ("platform/Screens.h", "fakes/FakeScreens.h"), so the folder's parent is the include root.
 function(varnel_library name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
@@ -10,6 +11,7 @@ function(varnel_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  get_filename_component(include_root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()

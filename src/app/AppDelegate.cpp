@@ -119,7 +119,7 @@ void AppDelegate::reloadConfiguration()
 
 void AppDelegate::applySettingsChange(const Settings &old, const Settings &now)
 {
-    if (now.hotKeySpec() != old.hotKeySpec())
+    if (now.hotKeyChord() != old.hotKeyChord())
         registerHotKey();
 }
 
@@ -137,10 +137,10 @@ void AppDelegate::reportUnreadableConfig(const Error &error)
 
 void AppDelegate::registerHotKey()
 {
-    const HotKeySpec spec = settings().hotKeySpec();
+    const HotKeyChord chord = settings().hotKeyChord();
     QPointer<AppDelegate> self(this);
     const bool registered = m_hotKeys.registerToggleAndPinned(
-        spec,
+        chord,
         [self] {
             if (self && self->m_controller)
                 self->m_controller->toggleFromHotKey();
@@ -152,7 +152,7 @@ void AppDelegate::registerHotKey()
     if (registered)
         removeProblem(Problem::hotKey);
     else
-        setProblem(Problem::hotKey, ProblemReport::hotKeyUnavailable(spec.spelled()));
+        setProblem(Problem::hotKey, ProblemReport::hotKeyUnavailable(chord.spelled()));
 }
 
 // MARK: problems
@@ -221,10 +221,10 @@ void AppDelegate::seedWelcomeNote()
     m_welcomePending = false;
 
     const Settings &current = settings();
-    const HotKeySpec spec =
-        HotKeySpec::parse(current.hotKey).value_or(HotKeySpec::parse(QStringLiteral("ctrl+opt+e")).value());
+    const HotKeyChord chord =
+        HotKeyChord::parse(current.hotKey).value_or(HotKeyChord::parse(QStringLiteral("ctrl+opt+e")).value());
     const QString directory = current.resolvedNotesDirectory();
-    const QString text = WelcomeNote::text(spec.spelled(), current.edge, directory, current.hotEdgeEnabled);
+    const QString text = WelcomeNote::text(chord.spelled(), current.edge, directory, current.hotEdgeEnabled);
 
     if (m_controller) {
         m_controller->sheet().seedFirstNote(text);
@@ -275,7 +275,7 @@ void AppDelegate::rebuildStatusMenu()
     StatusMenu::State state;
     for (const auto &[kind, report] : m_problems)
         state.problems.push_back({kind, report.title});
-    state.hotKeyDisplay = settings().hotKeySpec().display();
+    state.hotKeyDisplay = settings().hotKeyChord().display();
     state.pinned = settings().pinned;
     state.launchAtLogin = launchAtLoginEnabled();
     state.versionDisplay = AppVersion::display();

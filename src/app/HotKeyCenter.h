@@ -34,8 +34,8 @@ public:
     // True when the combination is registered now, or will be by resume() because the
     // centre is paused; false when the system refused it.
     bool registerKey(Combination combination, Action action);
-    template <typename Spec>
-    requires requires(const Spec &s)
+    template <typename Chord>
+    requires requires(const Chord &s)
     {
         {
             s.keyCode
@@ -44,9 +44,9 @@ public:
             s.modifiers
             } -> std::convertible_to<quint32>;
     }
-    bool registerKey(const Spec &spec, Action action)
+    bool registerKey(const Chord &chord, Action action)
     {
-        return registerKey(Combination{quint32(spec.keyCode), quint32(spec.modifiers)}, std::move(action));
+        return registerKey(Combination{quint32(chord.keyCode), quint32(chord.modifiers)}, std::move(action));
     }
 
     void unregisterAll();
@@ -57,9 +57,9 @@ public:
     // toggle action and the same key plus Shift with the pinned action. Returns whether
     // the plain combination was registered; the Shift variant's outcome is ignored.
     bool registerToggleAndPinned(Combination combination, Action toggle, Action pinned);
-    template <typename Spec> bool registerToggleAndPinned(const Spec &spec, Action toggle, Action pinned)
+    template <typename Chord> bool registerToggleAndPinned(const Chord &chord, Action toggle, Action pinned)
     {
-        return registerToggleAndPinned(Combination{quint32(spec.keyCode), quint32(spec.modifiers)},
+        return registerToggleAndPinned(Combination{quint32(chord.keyCode), quint32(chord.modifiers)},
                                        std::move(toggle), std::move(pinned));
     }
 

@@ -181,7 +181,7 @@ Settings Settings::validated() const
     result.hotEdgeDwell = clamped(hotEdgeDwell, 0, 5, fallback.hotEdgeDwell);
     result.hotEdgeSpan = oneOf(hotEdgeSpan, hotEdgeSpans(), fallback.hotEdgeSpan);
     result.animationDuration = clamped(animationDuration, 0, 2, fallback.animationDuration);
-    if (!HotKeySpec::parse(hotKey))
+    if (!HotKeyChord::parse(hotKey))
         result.hotKey = fallback.hotKey;
     result.fontSize = clamped(fontSize, 8, 48, fallback.fontSize);
     result.defaultNoteRows = std::clamp(defaultNoteRows, 3, 40);
@@ -322,11 +322,11 @@ bool Settings::write(const QString &path) const
     return file.commit();
 }
 
-HotKeySpec Settings::hotKeySpec() const
+HotKeyChord Settings::hotKeyChord() const
 {
-    if (const auto spec = HotKeySpec::parse(hotKey))
-        return *spec;
-    return *HotKeySpec::parse(defaults().hotKey);
+    if (const auto chord = HotKeyChord::parse(hotKey))
+        return *chord;
+    return *HotKeyChord::parse(defaults().hotKey);
 }
 
 QFont Settings::font() const

@@ -2,7 +2,7 @@
 
 #include "model/Edge.h"
 #include "model/Error.h"
-#include "model/HotKeySpec.h"
+#include "model/HotKeyChord.h"
 #include "model/ListStyle.h"
 #include "model/Result.h"
 #include "model/WindowLevel.h"
@@ -73,7 +73,7 @@ struct Settings {
     bool write(const QString &path) const;
 
     // Derived values.
-    HotKeySpec hotKeySpec() const;
+    HotKeyChord hotKeyChord() const;
     QFont font() const;
     WindowLevel windowLevel() const;
     ListStyle resolvedListStyle() const;

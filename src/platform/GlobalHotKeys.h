@@ -9,7 +9,7 @@ namespace varnel {
 //
 // Key codes are the macOS virtual key codes of the hot key grammar (e.g. 14 = E) and
 // modifiers are Carbon masks (cmd 0x100, shift 0x200, option 0x800, control 0x1000),
-// i.e. exactly what HotKeySpec holds.
+// i.e. exactly what HotKeyChord holds.
 //
 // The X11 implementation (X11GlobalHotKeys) maps the key code to a keysym of the US
 // layout and then to the server's keycode, maps control/option/shift/cmd to

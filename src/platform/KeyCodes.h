@@ -34,7 +34,7 @@ public:
     static constexpr quint64 Command = 1ull << 20;
     static constexpr quint64 NumericPad = 1ull << 21;
 
-    // Carbon modifier masks, as in HotKeySpec.
+    // Carbon modifier masks, as in HotKeyChord.
     static constexpr quint32 CarbonCommand = 0x0100;
     static constexpr quint32 CarbonShift = 0x0200;
     static constexpr quint32 CarbonOption = 0x0800;

@@ -246,11 +246,11 @@ TEST(Settings, EncodedReadsBackUnchanged)
 TEST(Settings, DerivedValues)
 {
     Settings s;
-    EXPECT_EQ(s.hotKeySpec(), (varnel::HotKeySpec{14, 0x1800}));
+    EXPECT_EQ(s.hotKeyChord(), (varnel::HotKeyChord{14, 0x1800}));
     s.hotKey = "shift+a";
-    EXPECT_EQ(s.hotKeySpec(), (varnel::HotKeySpec{14, 0x1800}));
+    EXPECT_EQ(s.hotKeyChord(), (varnel::HotKeyChord{14, 0x1800}));
     s.hotKey = "cmd+shift+space";
-    EXPECT_EQ(s.hotKeySpec(), (varnel::HotKeySpec{49, 0x300}));
+    EXPECT_EQ(s.hotKeyChord(), (varnel::HotKeyChord{49, 0x300}));
 
     EXPECT_EQ(s.windowLevel(), WindowLevel::statusBar);
     s.floatAboveFullscreen = false;

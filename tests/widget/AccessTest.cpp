@@ -1,6 +1,6 @@
 #include "views/Access.h"
 
-#include "platform/FakeDesktopSettings.h"
+#include "fakes/FakeDesktopSettings.h"
 #include "views/UI.h"
 
 #include <gtest/gtest.h>

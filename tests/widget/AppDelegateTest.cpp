@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/HotKeyCenter.h"
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

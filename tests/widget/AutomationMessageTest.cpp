@@ -1,7 +1,7 @@
 #include "platform/AutomationMessage.h"
 
 #include "app/PostCommand.h"
-#include "platform/FakeAutomationBus.h"
+#include "fakes/FakeAutomationBus.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/GlobalPointer.h"
 #include "platform/Platform.h"

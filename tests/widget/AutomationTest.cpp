@@ -2,12 +2,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/HotKeyCenter.h"
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 #include "views/PanelChrome.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/HotKeyCenter.h"
 
-#include "model/HotKeySpec.h"
-#include "platform/FakeGlobalHotKeys.h"
+#include "fakes/FakeGlobalHotKeys.h"
+#include "model/HotKeyChord.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST_F(HotKeyCenterTest, RegisterWhilePausedSucceedsAndRegistersAtResume)
 
     center.resume();
     EXPECT_EQ(center.registeredCombinations(), QList{ctrlOptE}) << "the refusal at resume is silent";
-    EXPECT_EQ(center.knownCombinations().size(), 2) << "the refused key keeps its spec";
+    EXPECT_EQ(center.knownCombinations().size(), 2) << "the refused key stays known";
 }
 
 TEST_F(HotKeyCenterTest, UnregisterAllDuringPauseLeavesNothingForResume)
@@ -94,7 +94,7 @@ TEST_F(HotKeyCenterTest, ToggleAndPinnedPairReplacesEarlierKeys)
 {
     center.registerKey(ctrlOptK, pin);
     EXPECT_TRUE(
-        center.registerToggleAndPinned(*HotKeySpec::parse(QStringLiteral("ctrl+opt+e")), toggle, pin));
+        center.registerToggleAndPinned(*HotKeyChord::parse(QStringLiteral("ctrl+opt+e")), toggle, pin));
     EXPECT_EQ(system.grabbed.size(), 2);
     EXPECT_FALSE(system.press(40, ctrlOpt));
     system.press(14, ctrlOpt);
@@ -148,8 +148,8 @@ TEST_F(HotKeyCenterTest, ActionMayReplaceEveryKey)
 
 TEST(HotKeyCenterText, UnavailableProblemNamesTheKey)
 {
-    const auto spec = HotKeySpec::parse(QStringLiteral("ctrl+opt+e"));
-    EXPECT_EQ(HotKeyCenter::unavailableTitle(spec->spelled(PlatformText::Flavor::Linux)),
+    const auto chord = HotKeyChord::parse(QStringLiteral("ctrl+opt+e"));
+    EXPECT_EQ(HotKeyCenter::unavailableTitle(chord->spelled(PlatformText::Flavor::Linux)),
               QStringLiteral("The Control + Alt + E hotkey is unavailable"));
 }
 

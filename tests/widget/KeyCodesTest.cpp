@@ -1,6 +1,6 @@
 #include "platform/KeyCodes.h"
 
-#include "model/HotKeySpec.h"
+#include "model/HotKeyChord.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 
 TEST(KeyCodes, EveryHotKeyNameHasAKeysymThatMapsBack)
 {
-    for (auto it = HotKeySpec::keyNames().cbegin(); it != HotKeySpec::keyNames().cend(); ++it) {
+    for (auto it = HotKeyChord::keyNames().cbegin(); it != HotKeyChord::keyNames().cend(); ++it) {
         const auto keysym = KeyCodes::toKeysym(quint16(it.value()));
         ASSERT_TRUE(keysym) << it.key().toStdString();
         const auto back = KeyCodes::fromKeysym(*keysym);

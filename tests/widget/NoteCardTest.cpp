@@ -1,6 +1,6 @@
 #include "views/NoteCard.h"
 
-#include "platform/FakeDesktopSettings.h"
+#include "fakes/FakeDesktopSettings.h"
 #include "views/Access.h"
 #include "views/DragHandle.h"
 #include "views/NoteLayoutManager.h"

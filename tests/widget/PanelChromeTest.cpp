@@ -1,7 +1,6 @@
 // The panel's chrome: the rows and the grip mirrored with the edge, the status line,
 // resizing by the grip and following a change of settings.
-#include "views/PanelChrome.h"
-
+#include "fakes/FakePlatform.h"
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -9,10 +8,10 @@
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 #include "views/Access.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
+#include "views/PanelChrome.h"
 #include "views/ResizeGrip.h"
 
 #include <QApplication>

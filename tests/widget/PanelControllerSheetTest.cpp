@@ -1,3 +1,4 @@
+#include "fakes/FakePlatform.h"
 #include "model/AgeBucket.h"
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
@@ -8,7 +9,6 @@
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"

@@ -1,9 +1,9 @@
 #include "panel/PanelController.h"
 
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
 #include "panel/PanelFrames.h"
-#include "platform/FakePlatform.h"
 #include "views/Access.h"
 #include "views/PanelRootView.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FakeScreens.h"
+#include "fakes/FakeScreens.h"
 #include "platform/QtScreens.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/FakeGlobalHotKeys.h"
+#include "fakes/FakeGlobalHotKeys.h"
 
 namespace varnel {
 

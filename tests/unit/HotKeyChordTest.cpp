@@ -1,28 +1,28 @@
-#include "model/HotKeySpec.h"
+#include "model/HotKeyChord.h"
 
 #include "model/PlatformText.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
-using varnel::HotKeySpec;
+using varnel::HotKeyChord;
 using varnel::PlatformText;
 using Flavor = varnel::PlatformText::Flavor;
 
-TEST(HotKeySpec, NameTablesHaveEveryName)
+TEST(HotKeyChord, NameTablesHaveEveryName)
 {
-    EXPECT_EQ(HotKeySpec::modifierNames().size(), 9);
-    EXPECT_EQ(HotKeySpec::keyNames().size(), 67);
-    EXPECT_EQ(HotKeySpec::functionKeyCodes(), (QSet<uint32_t>{122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
-                                                              103, 111, 105, 107, 113, 106, 64, 79, 80}));
+    EXPECT_EQ(HotKeyChord::modifierNames().size(), 9);
+    EXPECT_EQ(HotKeyChord::keyNames().size(), 67);
+    EXPECT_EQ(HotKeyChord::functionKeyCodes(), (QSet<uint32_t>{122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
+                                                               103, 111, 105, 107, 113, 106, 64, 79, 80}));
     // Every code has one canonical name; the three aliases give way.
-    EXPECT_EQ(HotKeySpec::canonicalNames().size(), 64);
-    EXPECT_EQ(HotKeySpec::canonicalNames().value(36), "return");
-    EXPECT_EQ(HotKeySpec::canonicalNames().value(53), "escape");
-    EXPECT_EQ(HotKeySpec::canonicalNames().value(50), "grave");
+    EXPECT_EQ(HotKeyChord::canonicalNames().size(), 64);
+    EXPECT_EQ(HotKeyChord::canonicalNames().value(36), "return");
+    EXPECT_EQ(HotKeyChord::canonicalNames().value(53), "escape");
+    EXPECT_EQ(HotKeyChord::canonicalNames().value(50), "grave");
 }
 
-TEST(HotKeySpec, ParseAccepts)
+TEST(HotKeyChord, ParseAccepts)
 {
     struct Case {
         const char *text;
@@ -53,13 +53,13 @@ TEST(HotKeySpec, ParseAccepts)
         {"ctrl+slash", 44, 0x1000},
     };
     for (const Case &c : cases) {
-        const auto spec = HotKeySpec::parse(QString::fromUtf8(c.text));
-        ASSERT_TRUE(spec.has_value()) << c.text;
-        EXPECT_EQ(*spec, (HotKeySpec{c.keyCode, c.modifiers})) << c.text;
+        const auto chord = HotKeyChord::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(chord.has_value()) << c.text;
+        EXPECT_EQ(*chord, (HotKeyChord{c.keyCode, c.modifiers})) << c.text;
     }
 }
 
-TEST(HotKeySpec, ParseRefuses)
+TEST(HotKeyChord, ParseRefuses)
 {
     const char *cases[] = {
         "",          "   ",        "+-",       "e",          "shift+e",    "shift+shift+space",
@@ -67,10 +67,10 @@ TEST(HotKeySpec, ParseRefuses)
         "ctrl+plus", "ctrl+é",     "ctrl+f20", "ctrl+e,opt", "ctrl_e",     "space",
     };
     for (const char *text : cases)
-        EXPECT_FALSE(HotKeySpec::parse(QString::fromUtf8(text)).has_value()) << text;
+        EXPECT_FALSE(HotKeyChord::parse(QString::fromUtf8(text)).has_value()) << text;
 }
 
-TEST(HotKeySpec, StringWritesCanonicalTextOrNothing)
+TEST(HotKeyChord, StringWritesCanonicalTextOrNothing)
 {
     struct Case {
         int keyCode;
@@ -90,32 +90,32 @@ TEST(HotKeySpec, StringWritesCanonicalTextOrNothing)
         {-1, true, false, false, false, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(HotKeySpec::string(c.keyCode, c.control, c.option, c.shift, c.command), c.expected)
+        EXPECT_EQ(HotKeyChord::string(c.keyCode, c.control, c.option, c.shift, c.command), c.expected)
             << c.keyCode;
 }
 
 // Whatever the recorder captures either comes back as exactly that key, or is
 // refused for the reason the grammar gives.
-TEST(HotKeySpec, StringAndParseAgreeOnEveryNamedKey)
+TEST(HotKeyChord, StringAndParseAgreeOnEveryNamedKey)
 {
-    for (auto it = HotKeySpec::canonicalNames().cbegin(); it != HotKeySpec::canonicalNames().cend(); ++it) {
+    for (auto it = HotKeyChord::canonicalNames().cbegin(); it != HotKeyChord::canonicalNames().cend(); ++it) {
         for (int flags = 0; flags < 16; ++flags) {
             const bool control = flags & 1, option = flags & 2, shift = flags & 4, command = flags & 8;
             const uint32_t mask =
-                (control ? HotKeySpec::controlMask : 0) | (option ? HotKeySpec::optionMask : 0) |
-                (shift ? HotKeySpec::shiftMask : 0) | (command ? HotKeySpec::commandMask : 0);
-            const auto text = HotKeySpec::string(int(it.key()), control, option, shift, command);
+                (control ? HotKeyChord::controlMask : 0) | (option ? HotKeyChord::optionMask : 0) |
+                (shift ? HotKeyChord::shiftMask : 0) | (command ? HotKeyChord::commandMask : 0);
+            const auto text = HotKeyChord::string(int(it.key()), control, option, shift, command);
             const bool storable =
-                control || option || command || HotKeySpec::functionKeyCodes().contains(it.key());
+                control || option || command || HotKeyChord::functionKeyCodes().contains(it.key());
             ASSERT_EQ(text.has_value(), storable) << it.value().toStdString() << " flags " << flags;
             if (text) {
-                EXPECT_EQ(HotKeySpec::parse(*text), (HotKeySpec{it.key(), mask})) << text->toStdString();
+                EXPECT_EQ(HotKeyChord::parse(*text), (HotKeyChord{it.key(), mask})) << text->toStdString();
             }
         }
     }
 }
 
-TEST(HotKeySpec, TextFormsInBothFlavours)
+TEST(HotKeyChord, TextFormsInBothFlavours)
 {
     struct Case {
         const char *text;
@@ -139,23 +139,23 @@ TEST(HotKeySpec, TextFormsInBothFlavours)
         {"ctrl+period", "Period", "⌃Period", "Ctrl+Period", "Control + Period", "Control + Period"},
     };
     for (const Case &c : cases) {
-        const auto spec = HotKeySpec::parse(QString::fromUtf8(c.text));
-        ASSERT_TRUE(spec.has_value()) << c.text;
-        EXPECT_EQ(spec->keyLabel().toStdString(), c.keyLabel) << c.text;
-        EXPECT_EQ(spec->display(Flavor::macOS).toStdString(), c.macDisplay) << c.text;
-        EXPECT_EQ(spec->display(Flavor::Linux).toStdString(), c.linuxDisplay) << c.text;
-        EXPECT_EQ(spec->spelled(Flavor::macOS).toStdString(), c.macSpelled) << c.text;
-        EXPECT_EQ(spec->spelled(Flavor::Linux).toStdString(), c.linuxSpelled) << c.text;
+        const auto chord = HotKeyChord::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(chord.has_value()) << c.text;
+        EXPECT_EQ(chord->keyLabel().toStdString(), c.keyLabel) << c.text;
+        EXPECT_EQ(chord->display(Flavor::macOS).toStdString(), c.macDisplay) << c.text;
+        EXPECT_EQ(chord->display(Flavor::Linux).toStdString(), c.linuxDisplay) << c.text;
+        EXPECT_EQ(chord->spelled(Flavor::macOS).toStdString(), c.macSpelled) << c.text;
+        EXPECT_EQ(chord->spelled(Flavor::Linux).toStdString(), c.linuxSpelled) << c.text;
     }
-    EXPECT_EQ((HotKeySpec{123, 0}).keyLabel(), "?");
+    EXPECT_EQ((HotKeyChord{123, 0}).keyLabel(), "?");
 }
 
-TEST(HotKeySpec, ThisBuildShowsLinuxKeys)
+TEST(HotKeyChord, ThisBuildShowsLinuxKeys)
 {
-    const HotKeySpec spec = *HotKeySpec::parse("ctrl+opt+e");
+    const HotKeyChord chord = *HotKeyChord::parse("ctrl+opt+e");
     EXPECT_EQ(PlatformText::current(), Flavor::Linux);
-    EXPECT_EQ(spec.display(), "Ctrl+Alt+E");
-    EXPECT_EQ(spec.spelled(), "Control + Alt + E");
+    EXPECT_EQ(chord.display(), "Ctrl+Alt+E");
+    EXPECT_EQ(chord.spelled(), "Control + Alt + E");
 }
 
 TEST(PlatformText, EveryRowHasBothTextsAndAUniqueKey)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/FakeAutomationBus.h"
-#include "platform/FakeDesktopSettings.h"
-#include "platform/FakeGlobalHotKeys.h"
-#include "platform/FakeGlobalPointer.h"
-#include "platform/FakeLoginItem.h"
-#include "platform/FakeScreens.h"
-#include "platform/FakeWorkspace.h"
+#include "fakes/FakeAutomationBus.h"
+#include "fakes/FakeDesktopSettings.h"
+#include "fakes/FakeGlobalHotKeys.h"
+#include "fakes/FakeGlobalPointer.h"
+#include "fakes/FakeLoginItem.h"
+#include "fakes/FakeScreens.h"
+#include "fakes/FakeWorkspace.h"
 #include "platform/Platform.h"
 
 namespace varnel {

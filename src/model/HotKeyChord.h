@@ -14,7 +14,7 @@ namespace varnel {
 // (a name always means the physical key at that position) and a Carbon-style
 // modifier mask. The platform layer maps both to and from X11 keysyms and masks, so
 // config.json files stay interchangeable between platforms.
-struct HotKeySpec {
+struct HotKeyChord {
     static constexpr uint32_t commandMask = 0x100; // "cmd": Super on Linux
     static constexpr uint32_t shiftMask = 0x200;
     static constexpr uint32_t optionMask = 0x800; // "opt": Alt on Linux
@@ -23,7 +23,7 @@ struct HotKeySpec {
     uint32_t keyCode = 0;
     uint32_t modifiers = 0;
 
-    bool operator==(const HotKeySpec &) const = default;
+    bool operator==(const HotKeyChord &) const = default;
 
     // Name → mask (9 names) and name → key code (67 names).
     static const QHash<QString, uint32_t> &modifierNames();
@@ -38,7 +38,7 @@ struct HotKeySpec {
     // separate; modifiers before or after the key). Nothing for a text that names no
     // key, two keys, an unknown word, or a non-function key without control, option
     // or command.
-    static std::optional<HotKeySpec> parse(const QString &text);
+    static std::optional<HotKeyChord> parse(const QString &text);
 
     // The canonical text ("ctrl+opt+shift+cmd+key") for a recorded combination, or
     // nothing when the key has no name or parse would refuse the text.

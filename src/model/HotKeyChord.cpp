@@ -1,4 +1,4 @@
-#include "model/HotKeySpec.h"
+#include "model/HotKeyChord.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -15,17 +15,18 @@ struct ModifierText {
 
 // The order in which modifiers are shown and spoken.
 constexpr std::array<ModifierText, 4> shownModifiers{{
-    {HotKeySpec::controlMask, "modifier.control.symbol", "modifier.control.word"},
-    {HotKeySpec::optionMask, "modifier.option.symbol", "modifier.option.word"},
-    {HotKeySpec::shiftMask, "modifier.shift.symbol", "modifier.shift.word"},
-    {HotKeySpec::commandMask, "modifier.command.symbol", "modifier.command.word"},
+    {HotKeyChord::controlMask, "modifier.control.symbol", "modifier.control.word"},
+    {HotKeyChord::optionMask, "modifier.option.symbol", "modifier.option.word"},
+    {HotKeyChord::shiftMask, "modifier.shift.symbol", "modifier.shift.word"},
+    {HotKeyChord::commandMask, "modifier.command.symbol", "modifier.command.word"},
 }};
 
-constexpr uint32_t nonShiftMask = HotKeySpec::controlMask | HotKeySpec::optionMask | HotKeySpec::commandMask;
+constexpr uint32_t nonShiftMask =
+    HotKeyChord::controlMask | HotKeyChord::optionMask | HotKeyChord::commandMask;
 
 } // namespace
 
-const QHash<QString, uint32_t> &HotKeySpec::modifierNames()
+const QHash<QString, uint32_t> &HotKeyChord::modifierNames()
 {
     static const QHash<QString, uint32_t> names{
         {"cmd", commandMask}, {"command", commandMask}, {"meta", commandMask},
@@ -35,7 +36,7 @@ const QHash<QString, uint32_t> &HotKeySpec::modifierNames()
     return names;
 }
 
-const QHash<QString, uint32_t> &HotKeySpec::keyNames()
+const QHash<QString, uint32_t> &HotKeyChord::keyNames()
 {
     static const QHash<QString, uint32_t> names{
         {"a", 0},         {"b", 11},         {"c", 8},       {"d", 2},       {"e", 14},     {"f", 3},
@@ -54,7 +55,7 @@ const QHash<QString, uint32_t> &HotKeySpec::keyNames()
     return names;
 }
 
-const QSet<uint32_t> &HotKeySpec::functionKeyCodes()
+const QSet<uint32_t> &HotKeyChord::functionKeyCodes()
 {
     static const QSet<uint32_t> codes = [] {
         QSet<uint32_t> result;
@@ -65,7 +66,7 @@ const QSet<uint32_t> &HotKeySpec::functionKeyCodes()
     return codes;
 }
 
-const QHash<uint32_t, QString> &HotKeySpec::canonicalNames()
+const QHash<uint32_t, QString> &HotKeyChord::canonicalNames()
 {
     static const QHash<uint32_t, QString> names = [] {
         const QSet<QString> aliases{"enter", "esc", "backtick"};
@@ -79,7 +80,7 @@ const QHash<uint32_t, QString> &HotKeySpec::canonicalNames()
     return names;
 }
 
-std::optional<HotKeySpec> HotKeySpec::parse(const QString &text)
+std::optional<HotKeyChord> HotKeyChord::parse(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[+\\- ]"));
     const QStringList tokens = text.toLower().split(separators, Qt::SkipEmptyParts);
@@ -100,10 +101,10 @@ std::optional<HotKeySpec> HotKeySpec::parse(const QString &text)
         return std::nullopt;
     if ((modifiers & nonShiftMask) == 0 && !functionKeyCodes().contains(*key))
         return std::nullopt;
-    return HotKeySpec{*key, modifiers};
+    return HotKeyChord{*key, modifiers};
 }
 
-std::optional<QString> HotKeySpec::string(int keyCode, bool control, bool option, bool shift, bool command)
+std::optional<QString> HotKeyChord::string(int keyCode, bool control, bool option, bool shift, bool command)
 {
     if (keyCode < 0)
         return std::nullopt;
@@ -126,7 +127,7 @@ std::optional<QString> HotKeySpec::string(int keyCode, bool control, bool option
     return text;
 }
 
-QString HotKeySpec::keyLabel() const
+QString HotKeyChord::keyLabel() const
 {
     const QString name = canonicalNames().value(keyCode, QStringLiteral("?"));
     if (name.size() < 2 || name.startsWith(u'f'))
@@ -134,7 +135,7 @@ QString HotKeySpec::keyLabel() const
     return name.left(1).toUpper() + name.mid(1);
 }
 
-QString HotKeySpec::display(PlatformText::Flavor flavor) const
+QString HotKeyChord::display(PlatformText::Flavor flavor) const
 {
     QString text;
     for (const ModifierText &modifier : shownModifiers) {
@@ -144,7 +145,7 @@ QString HotKeySpec::display(PlatformText::Flavor flavor) const
     return text + keyLabel();
 }
 
-QString HotKeySpec::spelled(PlatformText::Flavor flavor) const
+QString HotKeyChord::spelled(PlatformText::Flavor flavor) const
 {
     QStringList parts;
     for (const ModifierText &modifier : shownModifiers) {
