@@ -10,6 +10,7 @@
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
 #include "panel/NotePanel.h"
+#include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/LoginItem.h"
@@ -51,6 +52,12 @@ void AppDelegate::applicationDidFinishLaunching()
     // the way out. The panel is a tool window, so it never shows in the taskbar.
     QApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    // A session ending asks first: typing waiting for its pause goes to the files now, in
+    // case the display goes away before the program is told to quit.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (m_controller)
+            m_controller->saver().flushAll();
+    });
 
     const LoadOutcome outcome = Settings::load();
     setSettings(outcome.settings);

@@ -7,6 +7,35 @@
 
 namespace varnel {
 
+QString StateReport::escaped(const QString &value)
+{
+    // A value keeps to its one line: a reader splits the report at line breaks.
+    QString text;
+    text.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\':
+            text += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            text += QStringLiteral("\\n");
+            break;
+        case '\r':
+            text += QStringLiteral("\\r");
+            break;
+        case 0x2028:
+            text += QStringLiteral("\\u2028");
+            break;
+        case 0x2029:
+            text += QStringLiteral("\\u2029");
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
+}
+
 QString StateReport::text(Pairs pairs)
 {
     std::stable_sort(pairs.begin(), pairs.end(),
@@ -14,7 +43,7 @@ QString StateReport::text(Pairs pairs)
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(pairs.size()));
     for (const auto &[key, value] : pairs)
-        lines << key + QLatin1Char('=') + value;
+        lines << key + QLatin1Char('=') + escaped(value);
     return lines.join(QLatin1Char('\n'));
 }
 

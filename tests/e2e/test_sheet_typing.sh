@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typing reaches the note's file once, about 0.4 s after the last key; an outside edit
 # during unsaved typing goes to a conflict copy; hiding the panel writes pending typing at
-# once; killing the program right after a save leaves only complete files.
+# once; ending the program right after a key writes the key; killing the program right after
+# a save leaves only complete files.
 source "$(dirname "$0")/shell_lib.sh"
 
 notes=$VARNEL_SUPPORT_DIR
@@ -65,6 +66,18 @@ sleep 0.1
 kill -9 "$APP_PID"
 APP_PID=
 grep -q 'XYZH' "$note" || fail "hiding did not write the pending typing: $(cat "$note")"
+
+# Ended by the session right after a key, well inside the pause: the typing is written
+# before the program goes.
+for round in 1 2 3; do
+    start_app
+    focus_note
+    xdotool type --delay 0 "T$round"
+    kill -TERM "$APP_PID"
+    wait_for 10 bash -c "! kill -0 $APP_PID" || fail "the program did not end on TERM"
+    APP_PID=
+    grep -q "T$round" "$note" || fail "quitting right after a key lost it (round $round): $(cat "$note")"
+done
 
 # Killed right after a save: only whole files, no temporary files left behind.
 start_app

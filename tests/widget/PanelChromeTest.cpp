@@ -1,5 +1,7 @@
 // The panel's chrome: the rows and the grip mirrored with the edge, the status line,
 // resizing by the grip and following a change of settings.
+#include "views/PanelChrome.h"
+
 #include "fakes/FakePlatform.h"
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
@@ -11,7 +13,6 @@
 #include "views/Access.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
-#include "views/PanelChrome.h"
 #include "views/ResizeGrip.h"
 
 #include <QApplication>

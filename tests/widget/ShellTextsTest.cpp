@@ -76,6 +76,25 @@ TEST(WelcomeNote, NamesTheHotKeyTheEdgeAndTheFolder)
                     .contains(QStringLiteral("the right edge")));
 }
 
+TEST(StateReport, EveryValueStaysOnItsLine)
+{
+    const struct {
+        const char16_t *value;
+        const char16_t *line;
+    } cases[] = {
+        {u"plain", u"currentText=plain"},
+        {u"# Title\nbody\r\nend", u"currentText=# Title\\nbody\\r\\nend"},
+        {u"a\u2028b\u2029c", u"currentText=a\\u2028b\\u2029c"},
+        {u"C:\\n is no break", u"currentText=C:\\\\n is no break"},
+    };
+    for (const auto &c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        const QString text = StateReport::text({{QStringLiteral("currentText"), value}});
+        EXPECT_EQ(text, QString::fromUtf16(c.line)) << value.toStdString();
+        EXPECT_EQ(text.count(QLatin1Char('\n')), 0);
+    }
+}
+
 TEST(StateReport, LinesAreSortedWithoutATrailingLineBreak)
 {
     const StateReport::Pairs pairs{{QStringLiteral("problems"), QString()},
