@@ -1,6 +1,10 @@
 #include "app/TerminationSignals.h"
 
+#include "platform/X11Connection.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -14,6 +18,9 @@ namespace {
 // way to reach the event loop.
 int wakeFds[2] = {-1, -1};
 
+// Long enough for Qt's event reader to pass on what the round trip brought in.
+constexpr int settleTime = 50;
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
@@ -24,6 +31,16 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         (void)::read(wakeFds[1], &byte, 1);
+        if (m_quitting)
+            return;
+        m_quitting = true;
+        // Keys typed just before the signal may still be on their way from the display:
+        // fetch and handle them, so that they are in the note when it is written on quitting.
+        if (X11Connection::sync()) {
+            QEventLoop settle;
+            QTimer::singleShot(settleTime, &settle, &QEventLoop::quit);
+            settle.exec();
+        }
         QCoreApplication::quit();
     });
 

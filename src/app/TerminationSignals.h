@@ -18,6 +18,7 @@ public:
 private:
     static void handle(int signal);
     QSocketNotifier *m_notifier = nullptr;
+    bool m_quitting = false;
 };
 
 } // namespace varnel

@@ -1,6 +1,7 @@
 #include "platform/X11Connection.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
 
 namespace varnel {
 
@@ -15,6 +16,16 @@ xcb_connection_t *X11Connection::get()
     if (!connection || xcb_connection_has_error(connection))
         return nullptr;
     return connection;
+}
+
+bool X11Connection::sync()
+{
+    xcb_connection_t *connection = get();
+    if (!connection)
+        return false;
+    // Any request with a reply is a round trip; this one is the cheapest.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return true;
 }
 
 xcb_window_t X11Connection::root()

@@ -12,6 +12,10 @@ public:
     static xcb_connection_t *get();
     // The root window of the first screen; 0 without a connection.
     static xcb_window_t root();
+    // Waits until the server has handled every request sent so far, so that the events it
+    // made before (keys typed into our windows) are on their way into Qt's queue. False
+    // without a connection.
+    static bool sync();
 };
 
 } // namespace varnel

@@ -69,7 +69,7 @@ grep -q 'XYZH' "$note" || fail "hiding did not write the pending typing: $(cat "
 
 # Ended by the session right after a key, well inside the pause: the typing is written
 # before the program goes.
-for round in 1 2 3; do
+for round in 1 2 3 4 5; do
     start_app
     focus_note
     xdotool type --delay 0 "T$round"
