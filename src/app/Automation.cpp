@@ -10,8 +10,6 @@
 #include "views/PanelChrome.h"
 
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace varnel {

@@ -23,7 +23,7 @@ bool CommandTable::add(Command command)
 bool CommandTable::insertBefore(const QString &id, Command command)
 {
     if (command.id.isEmpty() || isTaken(command)) {
-        qWarning() << "Command" << command.id << "clashes with one already registered";
+        qWarning() << "Command refused, its id is empty or it clashes with one registered:" << command.id;
         return false;
     }
     const auto before = std::find_if(m_commands.begin(), m_commands.end(),
