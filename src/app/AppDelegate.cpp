@@ -3,6 +3,7 @@
 #include "app/AppVersion.h"
 #include "app/Automation.h"
 #include "app/HotKeyCenter.h"
+#include "app/ShellCommands.h"
 #include "app/StatusMenu.h"
 #include "app/WelcomeNote.h"
 #include "model/NoteStore.h"
@@ -66,6 +67,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_controller = new PanelController(m_platform, {}, this);
     connect(&SettingsStore::instance(), &SettingsStore::changed, this, &AppDelegate::applySettingsChange);
+    ShellCommands::add(*this, m_controller->commands());
 
     registerHotKey();
     createStatusItem();
@@ -279,6 +281,8 @@ void AppDelegate::statusItemClicked()
 
 void AppDelegate::rebuildStatusMenu()
 {
+    if (!m_controller)
+        return;
     StatusMenu::State state;
     for (const auto &[kind, report] : m_problems)
         state.problems.push_back({kind, report.title});
@@ -286,49 +290,8 @@ void AppDelegate::rebuildStatusMenu()
     state.pinned = settings().pinned;
     state.launchAtLogin = launchAtLoginEnabled();
     state.versionDisplay = AppVersion::display();
-    state.canCreateNote = m_controller != nullptr;
 
-    QPointer<AppDelegate> self(this);
-    StatusMenu::fill(*m_statusMenu, state, [self](StatusMenu::Command command, const QString &problem) {
-        if (!self)
-            return;
-        switch (command) {
-        case StatusMenu::Command::explainProblem:
-            self->explainProblem(problem);
-            break;
-        case StatusMenu::Command::toggle:
-            self->toggleFromMenu();
-            break;
-        case StatusMenu::Command::togglePin:
-            self->togglePinFromMenu();
-            break;
-        case StatusMenu::Command::openFolder:
-            self->openFolder();
-            break;
-        case StatusMenu::Command::openConfig:
-            self->openConfig();
-            break;
-        case StatusMenu::Command::reloadConfiguration:
-            self->reloadConfiguration();
-            break;
-        case StatusMenu::Command::toggleLaunchAtLogin:
-            self->toggleLaunchAtLogin();
-            break;
-        case StatusMenu::Command::checkForUpdates:
-            self->checkForUpdates();
-            break;
-        case StatusMenu::Command::quit:
-            self->quit();
-            break;
-        case StatusMenu::Command::newNote:
-            if (self->m_controller)
-                self->m_controller->sheet().newNote();
-            break;
-        case StatusMenu::Command::showPreferences:
-        case StatusMenu::Command::runSetup:
-            break;
-        }
-    });
+    StatusMenu::fill(*m_statusMenu, state, m_controller->commands());
 }
 
 void AppDelegate::refreshStatusItemIcon()
@@ -362,18 +325,6 @@ void AppDelegate::explainProblem(const QString &problemRawValue)
     alert->show();
     alert->raise();
     alert->activateWindow();
-}
-
-void AppDelegate::toggleFromMenu()
-{
-    if (m_controller)
-        m_controller->toggle();
-}
-
-void AppDelegate::togglePinFromMenu()
-{
-    if (m_controller)
-        m_controller->togglePin();
 }
 
 void AppDelegate::openConfig()

@@ -52,8 +52,6 @@ public:
     // Tray item and menu actions.
     void statusItemClicked();
     void explainProblem(const QString &problemRawValue);
-    void toggleFromMenu();
-    void togglePinFromMenu();
     void openConfig();
     void openFolder();
     void checkForUpdates();

@@ -10,8 +10,6 @@
 #include "views/PanelChrome.h"
 
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace varnel {
@@ -31,94 +29,10 @@ QString number(const char *format, double value)
 
 Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delegate), m_enabled(enabled)
 {
-    // Each command reaches the delegate weakly: once it is gone, commands do nothing.
-    auto onController = [this](void (PanelController::*action)()) {
-        return [this, action](const std::optional<QString> &) {
-            if (m_delegate && m_delegate->controller())
-                (m_delegate->controller()->*action)();
-        };
-    };
-
-    auto onSheet = [this](void (NoteSheet::*action)()) {
-        return [this, action](const std::optional<QString> &) {
-            if (m_delegate && m_delegate->controller())
-                (m_delegate->controller()->sheet().*action)();
-        };
-    };
-
-    observe(QStringLiteral("VarnelToggle"), onController(&PanelController::toggle));
-    observe(QStringLiteral("VarnelShow"), [this](const std::optional<QString> &) {
-        if (m_delegate && m_delegate->controller())
-            m_delegate->controller()->show(false);
-    });
-    observe(QStringLiteral("VarnelHide"), onController(&PanelController::hide));
-    observe(QStringLiteral("VarnelReloadConfig"), [this](const std::optional<QString> &) {
-        if (m_delegate)
-            m_delegate->reloadConfiguration();
-    });
-    observe(QStringLiteral("VarnelTogglePin"), onController(&PanelController::togglePin));
-    // Cycling through the cards; with none it asks for the first, which does nothing.
-    auto onTab = [this](int step) {
-        return [this, step](const std::optional<QString> &) {
-            if (!m_delegate || !m_delegate->controller())
-                return;
-            NoteSheet &sheet = m_delegate->controller()->sheet();
-            const qsizetype count = sheet.cards().size();
-            sheet.focusNote((sheet.visibleTab() + step + count) % std::max<qsizetype>(count, 1));
-        };
-    };
-    observe(QStringLiteral("VarnelNextTab"), onTab(+1));
-    observe(QStringLiteral("VarnelPreviousTab"), onTab(-1));
-    observe(QStringLiteral("VarnelNewNote"), onSheet(&NoteSheet::newNote));
-    observe(QStringLiteral("VarnelShowPinned"), onController(&PanelController::showPinned));
-
-    if (m_enabled) {
-        observe(QStringLiteral("VarnelToggleLaunchAtLogin"), [this](const std::optional<QString> &) {
-            if (m_delegate)
-                m_delegate->toggleLaunchAtLogin();
-        });
-        observe(QStringLiteral("VarnelReportState"),
-                [this](const std::optional<QString> &) { writeStateReport(); });
-        observe(QStringLiteral("VarnelPaste"), onSheet(&NoteSheet::pasteIntoFocusedNote));
+    if (const PanelController *controller = delegate.controller()) {
+        for (const Command &command : controller->commands().commands())
+            observe(command);
     }
-
-    // Note commands: an absent argument does nothing, and so does an ID no note has.
-    auto onNote = [this](void (NoteSheet::*action)(const QString &)) {
-        return [this, action](const std::optional<QString> &argument) {
-            if (argument && m_delegate && m_delegate->controller())
-                (m_delegate->controller()->sheet().*action)(*argument);
-        };
-    };
-    observe(QStringLiteral("VarnelHideNote"), onNote(&NoteSheet::hideNote));
-    observe(QStringLiteral("VarnelRestoreNote"), onNote(&NoteSheet::restoreNote));
-    observe(QStringLiteral("VarnelConfirmDelete"), onNote(&NoteSheet::confirmDelete));
-    observe(QStringLiteral("VarnelCancelConfirm"), [this](const std::optional<QString> &argument) {
-        if (argument && m_delegate && m_delegate->controller())
-            m_delegate->controller()->sheet().cancelAllConfirmations();
-    });
-    if (m_enabled) {
-        observe(QStringLiteral("VarnelDeleteNote"), onNote(&NoteSheet::deleteNote));
-        observe(QStringLiteral("VarnelToggleCollapsed"), onNote(&NoteSheet::toggleCollapsed));
-        observe(QStringLiteral("VarnelClickNoteText"), onNote(&NoteSheet::clickNoteText));
-        observe(QStringLiteral("VarnelResizeTo"), [this](const std::optional<QString> &argument) {
-            if (!m_delegate || !m_delegate->controller() || !argument)
-                return;
-            if (const std::optional<double> width = panelWidth(*argument))
-                m_delegate->controller()->resizePanel(*width, true);
-        });
-    }
-}
-
-std::optional<double> Automation::panelWidth(const QString &argument)
-{
-    // The whole text must be the number: no spaces around it, no unit after it.
-    if (argument.isEmpty() || argument.front().isSpace() || argument.back().isSpace())
-        return std::nullopt;
-    bool ok = false;
-    const double width = argument.toDouble(&ok);
-    if (!ok || !std::isfinite(width))
-        return std::nullopt;
-    return width;
 }
 
 bool Automation::enabledByEnvironment()
@@ -126,10 +40,13 @@ bool Automation::enabledByEnvironment()
     return qEnvironmentVariable("VARNEL_AUTOMATION") == QLatin1String("1");
 }
 
-void Automation::observe(const QString &name, Command command)
+void Automation::observe(const Command &command)
 {
-    m_commands.insert(name, std::move(command));
-    m_order << name;
+    if (!command.automationName || (command.extended && !m_enabled))
+        return;
+    // A copy: the commands reach their owners weakly, so they do nothing once those are gone.
+    m_commands.insert(*command.automationName, command);
+    m_order << *command.automationName;
 }
 
 void Automation::install(AutomationBus &bus)
@@ -141,7 +58,7 @@ void Automation::handle(const AutomationMessage &message)
 {
     const auto found = m_commands.constFind(message.name);
     if (found != m_commands.constEnd())
-        (*found)(message.argument);
+        found->perform(message.argument);
 }
 
 StateReport::Pairs Automation::statePairs() const

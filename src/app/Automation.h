@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/StateReport.h"
+#include "panel/Command.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 
 namespace varnel {
 
@@ -15,11 +14,13 @@ class AppDelegate;
 class AutomationBus;
 struct AutomationMessage;
 
-// Commands other processes send over the session bus ("VarnelToggle", …). The basic
+// Commands other processes send over the session bus ("VarnelToggle", …): every command
+// of the program's table that has an automation name, in the table's order. The basic
 // set is always observed; the extended set (autostart, the state report) only when
 // VARNEL_AUTOMATION was "1" at launch.
 class Automation {
 public:
+    // Takes the commands as the delegate's table holds them now.
     Automation(AppDelegate &delegate, bool enabled);
 
     // VARNEL_AUTOMATION equals "1" exactly.
@@ -34,16 +35,12 @@ public:
     // Runs a command as if it had arrived on the bus; unobserved names do nothing.
     void handle(const AutomationMessage &message);
 
-    // The width VarnelResizeTo asks for: the argument when all of it is one finite number.
-    static std::optional<double> panelWidth(const QString &argument);
-
     // The state report's pairs and writing it into the default notes folder.
     StateReport::Pairs statePairs() const;
     void writeStateReport() const;
 
 private:
-    using Command = std::function<void(const std::optional<QString> &argument)>;
-    void observe(const QString &name, Command command);
+    void observe(const Command &command);
 
     QPointer<AppDelegate> m_delegate;
     bool m_enabled;

@@ -1,108 +1,106 @@
 #include "app/StatusMenu.h"
 
+#include "panel/CommandTable.h"
+
 #include <QAction>
-#include <QKeySequence>
 #include <QMenu>
 
 namespace varnel {
 
 namespace {
 
-QAction *addCommand(QMenu &menu, const QString &title, StatusMenu::Command command,
-                    const StatusMenu::Handler &handler)
+// Commands of windows this build does not have yet. The menu lists them as it always
+// has, but they cannot be chosen until someone registers a command with the same id.
+const Command *placeholder(const QString &id)
+{
+    static const Command placeholders[] = {
+        {.id = QStringLiteral("showPreferences"),
+         .title = QStringLiteral("Settings\u2026"),
+         .key = QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {.id = QStringLiteral("runSetup"), .title = QStringLiteral("Run Setup Again\u2026")},
+    };
+    for (const Command &command : placeholders) {
+        if (command.id == id)
+            return &command;
+    }
+    return nullptr;
+}
+
+QAction *addItem(QMenu &menu, const QString &title, const QString &id, const Command *command,
+                 const std::optional<QString> &argument = std::nullopt)
 {
     QAction *action = menu.addAction(title);
-    action->setObjectName(StatusMenu::itemName(command));
-    QObject::connect(action, &QAction::triggered, &menu, [handler, command] { handler(command, {}); });
+    action->setObjectName(StatusMenu::itemName(id));
+    action->setEnabled(command && command->isEnabled());
+    if (command) {
+        QObject::connect(action, &QAction::triggered, &menu,
+                         [command = *command, argument] { command.perform(argument); });
+    }
     return action;
 }
 
-void setKey(QAction *action, const QKeySequence &key)
+QAction *addCommand(QMenu &menu, const CommandTable &commands, const QString &id, const QString &suffix = {})
 {
-    action->setShortcut(key);
-    action->setShortcutVisibleInContextMenu(true);
+    const Command *command = commands.find(id);
+    const Command *shown = command ? command : placeholder(id);
+    QAction *action = addItem(menu, (shown ? shown->title : QString()) + suffix, id, command);
+    if (shown && !shown->key.isEmpty()) {
+        action->setShortcut(shown->key);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    return action;
 }
 
 } // namespace
 
-QString StatusMenu::itemName(Command command)
+QString StatusMenu::itemName(const QString &commandId)
 {
-    switch (command) {
-    case Command::explainProblem:
-        return QStringLiteral("explainProblem");
-    case Command::toggle:
-        return QStringLiteral("toggleFromMenu");
-    case Command::togglePin:
-        return QStringLiteral("togglePinFromMenu");
-    case Command::newNote:
-        return QStringLiteral("newNoteFromMenu");
-    case Command::openFolder:
-        return QStringLiteral("openFolder");
-    case Command::showPreferences:
-        return QStringLiteral("showPreferencesFromMenu");
-    case Command::runSetup:
-        return QStringLiteral("runSetupFromMenu");
-    case Command::openConfig:
-        return QStringLiteral("openConfig");
-    case Command::reloadConfiguration:
-        return QStringLiteral("reloadConfiguration");
-    case Command::toggleLaunchAtLogin:
-        return QStringLiteral("toggleLaunchAtLogin");
-    case Command::checkForUpdates:
-        return QStringLiteral("checkForUpdates");
-    case Command::quit:
-        return QStringLiteral("quit");
-    }
-    return {};
+    // The items of commands that are the panel's, or that open a window, say they come
+    // from the menu.
+    static const QStringList fromMenu{QStringLiteral("toggle"), QStringLiteral("togglePin"),
+                                      QStringLiteral("newNote"), QStringLiteral("showPreferences"),
+                                      QStringLiteral("runSetup")};
+    return fromMenu.contains(commandId) ? commandId + QStringLiteral("FromMenu") : commandId;
 }
 
-void StatusMenu::fill(QMenu &menu, const State &state, const Handler &handler)
+void StatusMenu::fill(QMenu &menu, const State &state, const CommandTable &commands)
 {
     menu.clear();
     menu.setToolTipsVisible(true);
 
+    const QString explain = QStringLiteral("explainProblem");
     for (const ProblemEntry &problem : state.problems) {
         QAction *item =
-            menu.addAction(QStringLiteral("\u26A0\uFE0E  ") + problem.title + QStringLiteral("\u2026"));
-        item->setObjectName(itemName(Command::explainProblem));
+            addItem(menu, QStringLiteral("\u26A0\uFE0E  ") + problem.title + QStringLiteral("\u2026"),
+                    explain, commands.find(explain), rawValue(problem.kind));
         item->setData(rawValue(problem.kind));
-        QObject::connect(item, &QAction::triggered, &menu,
-                         [handler, raw = rawValue(problem.kind)] { handler(Command::explainProblem, raw); });
     }
     if (!state.problems.empty())
         menu.addSeparator();
 
-    addCommand(menu, QStringLiteral("Show Notes    ") + state.hotKeyDisplay, Command::toggle, handler);
-
-    QAction *keepOpen = addCommand(menu, QStringLiteral("Keep Panel Open"), Command::togglePin, handler);
+    addCommand(menu, commands, QStringLiteral("toggle"), QStringLiteral("    ") + state.hotKeyDisplay);
+    QAction *keepOpen = addCommand(menu, commands, QStringLiteral("togglePin"));
     keepOpen->setCheckable(true);
     keepOpen->setChecked(state.pinned);
     keepOpen->setToolTip(QStringLiteral("Stops the panel hiding when you click another app"));
 
     menu.addSeparator();
-    QAction *newNote = addCommand(menu, QStringLiteral("New Note"), Command::newNote, handler);
-    setKey(newNote, QKeySequence(Qt::CTRL | Qt::Key_N));
-    newNote->setEnabled(state.canCreateNote);
+    addCommand(menu, commands, QStringLiteral("newNote"));
 
     menu.addSeparator();
-    addCommand(menu, QStringLiteral("Open Notes Folder"), Command::openFolder, handler);
-    QAction *preferences =
-        addCommand(menu, QStringLiteral("Settings\u2026"), Command::showPreferences, handler);
-    setKey(preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    preferences->setEnabled(state.canShowPreferences);
-    addCommand(menu, QStringLiteral("Run Setup Again\u2026"), Command::runSetup, handler)
-        ->setEnabled(state.canRunSetup);
-    addCommand(menu, QStringLiteral("Edit config.json\u2026"), Command::openConfig, handler);
-    addCommand(menu, QStringLiteral("Reload Configuration"), Command::reloadConfiguration, handler);
-    QAction *login = addCommand(menu, QStringLiteral("Open at Login"), Command::toggleLaunchAtLogin, handler);
+    addCommand(menu, commands, QStringLiteral("openFolder"));
+    addCommand(menu, commands, QStringLiteral("showPreferences"));
+    addCommand(menu, commands, QStringLiteral("runSetup"));
+    addCommand(menu, commands, QStringLiteral("openConfig"));
+    addCommand(menu, commands, QStringLiteral("reloadConfiguration"));
+    QAction *login = addCommand(menu, commands, QStringLiteral("toggleLaunchAtLogin"));
     login->setCheckable(true);
     login->setChecked(state.launchAtLogin);
 
     menu.addSeparator();
     menu.addAction(QStringLiteral("Varnel ") + state.versionDisplay)->setEnabled(false);
-    addCommand(menu, QStringLiteral("Check for Updates\u2026"), Command::checkForUpdates, handler);
-    QAction *quit = addCommand(menu, QStringLiteral("Quit Varnel"), Command::quit, handler);
-    setKey(quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addCommand(menu, commands, QStringLiteral("checkForUpdates"));
+    addCommand(menu, commands, QStringLiteral("quit"));
 }
 
 } // namespace varnel

@@ -3,32 +3,20 @@
 #include "app/Problem.h"
 
 #include <QString>
-#include <functional>
 #include <vector>
 
 class QMenu;
 
 namespace varnel {
 
+class CommandTable;
+
 // The tray item's menu. It is filled anew every time it opens, from a snapshot of the
-// state it shows, so check marks and problems are never stale.
+// state it shows, so check marks and problems are never stale. Its items' titles, keys
+// and enabled states are the commands' own; an item whose command is not registered is
+// shown disabled.
 class StatusMenu {
 public:
-    enum class Command {
-        explainProblem,
-        toggle,
-        togglePin,
-        newNote,
-        openFolder,
-        showPreferences,
-        runSetup,
-        openConfig,
-        reloadConfiguration,
-        toggleLaunchAtLogin,
-        checkForUpdates,
-        quit,
-    };
-
     struct ProblemEntry {
         Problem kind;
         QString title;
@@ -40,21 +28,15 @@ public:
         bool pinned = false;
         bool launchAtLogin = false;
         QString versionDisplay; // "0.1.0 (12 · abc1234)"
-        // Commands whose window or target is not part of this build yet stay visible
-        // but cannot be chosen.
-        bool canCreateNote = false;
-        bool canShowPreferences = false;
-        bool canRunSetup = false;
     };
 
-    // `problem` is the raw value of the chosen problem item, empty for other commands.
-    using Handler = std::function<void(Command command, const QString &problem)>;
-
-    // Replaces the menu's items.
-    static void fill(QMenu &menu, const State &state, const Handler &handler);
+    // Replaces the menu's items. A problem's item runs the command "explainProblem" with
+    // the problem's raw value. The items keep copies of the commands, so the table may
+    // change or go while the menu is open.
+    static void fill(QMenu &menu, const State &state, const CommandTable &commands);
 
     // The object name of the item for a command, for finding it again.
-    static QString itemName(Command command);
+    static QString itemName(const QString &commandId);
 };
 
 } // namespace varnel

@@ -7,6 +7,7 @@
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
+#include "panel/PanelCommands.h"
 #include "panel/PanelFrames.h"
 #include "panel/PanelWindow.h"
 #include "platform/DesktopSettings.h"
@@ -84,13 +85,15 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
         connect(m_platform.desktop, &DesktopSettings::changed, this,
                 &PanelController::accessibilityDisplayChanged);
 
+    PanelCommands::add(*this, m_commands);
+
     refreshStatusBar();
     m_sheet->reloadNotes(false);
 }
 
 PanelController::~PanelController()
 {
-    removeEscapeMonitor();
+    removeKeyMonitor();
     // The window takes the chrome and the cards with it; the sheet and the saver go after
     // them, so no card reports to a part that is gone.
     delete m_dismissal;
@@ -142,7 +145,7 @@ void PanelController::show(bool forDrag)
 
     m_chrome->refreshColors();
     m_window->slide(shown, true);
-    installEscapeMonitor();
+    installKeyMonitor();
     m_isPresenting = false;
     m_dismissal->panelShown();
 }
@@ -153,7 +156,7 @@ void PanelController::hide()
         return;
     m_isShown = false;
     m_dismissal->panelHiding();
-    removeEscapeMonitor();
+    removeKeyMonitor();
 
     // Computed now, so the panel slides out towards the screen that holds the pointer now.
     const std::optional<ScreenInfo> screen = m_window->targetScreen();
@@ -222,20 +225,20 @@ double PanelController::naturalHeight() const
 
 // Keys while the panel is shown
 
-void PanelController::installEscapeMonitor()
+void PanelController::installKeyMonitor()
 {
-    if (m_escMonitorInstalled)
+    if (m_keyMonitorInstalled)
         return;
     qApp->installEventFilter(this);
-    m_escMonitorInstalled = true;
+    m_keyMonitorInstalled = true;
 }
 
-void PanelController::removeEscapeMonitor()
+void PanelController::removeKeyMonitor()
 {
-    if (!m_escMonitorInstalled)
+    if (!m_keyMonitorInstalled)
         return;
     qApp->removeEventFilter(this);
-    m_escMonitorInstalled = false;
+    m_keyMonitorInstalled = false;
 }
 
 bool PanelController::eventFilter(QObject *watched, QEvent *event)
@@ -250,16 +253,11 @@ bool PanelController::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Every key press in the program while the panel is shown comes here first. True consumes the
-// key.
+// key; a key no enabled command has goes on to the focused view.
 bool PanelController::handleKeyPress(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        hide();
-        return true;
-    }
-    return false;
+    const Command *command = m_commands.findByKey(*event);
+    return command && command->perform();
 }
 
 // Following the screens, the content and the settings
@@ -427,7 +425,7 @@ void PanelController::refuseStructuralChange(bool changedNotesDirectory)
 void PanelController::terminate()
 {
     m_saver->flushAll();
-    removeEscapeMonitor();
+    removeKeyMonitor();
     m_dismissal->removeDropWatch();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/CommandTable.h"
 #include "platform/Platform.h"
 
 #include <QDateTime>
@@ -71,6 +72,10 @@ public:
     NoteSheet &sheet() const { return *m_sheet; }
     NoteSaver &saver() const { return *m_saver; }
     DismissalPolicy &dismissal() const { return *m_dismissal; }
+    // The panel's commands, and the shell's once it has added them. The panel's keys run
+    // what it finds here.
+    CommandTable &commands() { return m_commands; }
+    const CommandTable &commands() const { return m_commands; }
 
 signals:
     // The gear button asks for the Settings window.
@@ -89,8 +94,8 @@ private:
     void presentSaveFailure(const QString &description, const QString &id);
     void showSaveFailure(const QString &description, const QString &id);
     void refuseStructuralChange(bool changedNotesDirectory);
-    void installEscapeMonitor();
-    void removeEscapeMonitor();
+    void installKeyMonitor();
+    void removeKeyMonitor();
     bool handleKeyPress(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -104,7 +109,8 @@ private:
     DismissalPolicy *m_dismissal;
     bool m_isShown = false;
     bool m_isPresenting = false;
-    bool m_escMonitorInstalled = false;
+    bool m_keyMonitorInstalled = false;
+    CommandTable m_commands;
 };
 
 } // namespace varnel

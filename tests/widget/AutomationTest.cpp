@@ -7,6 +7,7 @@
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
+#include "panel/PanelCommands.h"
 #include "panel/PanelController.h"
 #include "views/PanelChrome.h"
 
@@ -216,7 +217,7 @@ TEST(AutomationResize, OnlyAWholeNumberIsAWidth)
         {"inf", std::nullopt},  {"1,000", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Automation::panelWidth(QString::fromUtf8(c.argument)), c.width) << c.argument;
+        EXPECT_EQ(PanelCommands::panelWidth(QString::fromUtf8(c.argument)), c.width) << c.argument;
 }
 
 TEST_F(AutomationTest, ResizeToResizesAndStoresTheWidthAndTheReportShowsTheChrome)

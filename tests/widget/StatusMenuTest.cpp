@@ -1,12 +1,60 @@
 #include "app/StatusMenu.h"
 
+#include "app/AppDelegate.h"
+#include "app/HotKeyCenter.h"
+#include "model/Settings.h"
+#include "panel/CommandTable.h"
+#include "panel/PanelController.h"
+#include "platform/FakePlatform.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace varnel;
 
 namespace {
+
+// The menu over the commands the program registers at launch, their actions replaced by
+// a record of what ran ("id" or "id:argument"), so that no item really quits or opens a
+// window here.
+class StatusMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir support(Settings::defaultNotesDirectory());
+        support.removeRecursively();
+        QDir().mkpath(support.path());
+        QFile note(support.filePath(QStringLiteral("note-20240101-090000.md")));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        setSettings(Settings::defaults());
+        delegate = std::make_unique<AppDelegate>(fake.platform(), center);
+        delegate->applicationDidFinishLaunching();
+    }
+    void TearDown() override { delegate.reset(); }
+
+    // The program's commands; those named in `disabled` cannot be chosen.
+    CommandTable commands(const QStringList &disabled = {})
+    {
+        CommandTable table;
+        for (Command command : delegate->controller()->commands().commands()) {
+            command.run = [this, id = command.id](const QString &argument) {
+                ran << (argument.isEmpty() ? id : id + QLatin1Char(':') + argument);
+            };
+            if (disabled.contains(command.id))
+                command.enabled = [] { return false; };
+            EXPECT_TRUE(table.add(std::move(command)));
+        }
+        return table;
+    }
+
+    FakePlatform fake;
+    HotKeyCenter center{fake.hotKeys};
+    std::unique_ptr<AppDelegate> delegate;
+    QStringList ran;
+};
 
 StatusMenu::State baseState()
 {
@@ -24,10 +72,10 @@ QStringList titles(const QMenu &menu)
     return out;
 }
 
-QAction *item(const QMenu &menu, StatusMenu::Command command)
+QAction *item(const QMenu &menu, const char *command)
 {
     for (QAction *action : menu.actions()) {
-        if (action->objectName() == StatusMenu::itemName(command))
+        if (action->objectName() == StatusMenu::itemName(QString::fromLatin1(command)))
             return action;
     }
     return nullptr;
@@ -35,10 +83,10 @@ QAction *item(const QMenu &menu, StatusMenu::Command command)
 
 } // namespace
 
-TEST(StatusMenu, WithoutProblemsStartsWithShowNotesAndListsEveryCommand)
+TEST_F(StatusMenuTest, WithoutProblemsStartsWithShowNotesAndListsEveryCommand)
 {
     QMenu menu;
-    StatusMenu::fill(menu, baseState(), [](StatusMenu::Command, const QString &) {});
+    StatusMenu::fill(menu, baseState(), commands());
     const QStringList expected{
         QStringLiteral("Show Notes    Ctrl+Alt+E"),
         QStringLiteral("Keep Panel Open"),
@@ -59,17 +107,13 @@ TEST(StatusMenu, WithoutProblemsStartsWithShowNotesAndListsEveryCommand)
     EXPECT_EQ(titles(menu), expected);
 }
 
-TEST(StatusMenu, ProblemsHeadTheMenuWithASeparator)
+TEST_F(StatusMenuTest, ProblemsHeadTheMenuWithASeparator)
 {
     StatusMenu::State state = baseState();
     state.problems = {{Problem::config, QStringLiteral("config.json could not be read")},
                       {Problem::hotKey, QStringLiteral("The Control + Alt + E hotkey is unavailable")}};
     QMenu menu;
-    QStringList chosen;
-    StatusMenu::fill(menu, state, [&](StatusMenu::Command command, const QString &problem) {
-        EXPECT_EQ(command, StatusMenu::Command::explainProblem);
-        chosen << problem;
-    });
+    StatusMenu::fill(menu, state, commands());
     const QStringList all = titles(menu);
     ASSERT_GE(all.size(), 4);
     EXPECT_EQ(all[0], QStringLiteral("\u26A0\uFE0E  config.json could not be read\u2026"));
@@ -79,53 +123,72 @@ TEST(StatusMenu, ProblemsHeadTheMenuWithASeparator)
 
     menu.actions()[1]->trigger();
     menu.actions()[0]->trigger();
-    EXPECT_EQ(chosen, (QStringList{QStringLiteral("hotKey"), QStringLiteral("config")}));
+    EXPECT_EQ(
+        ran, (QStringList{QStringLiteral("explainProblem:hotKey"), QStringLiteral("explainProblem:config")}));
 }
 
-TEST(StatusMenu, CheckMarksFollowTheState)
+TEST_F(StatusMenuTest, CheckMarksFollowTheState)
 {
     for (const bool on : {false, true}) {
         StatusMenu::State state = baseState();
         state.pinned = on;
         state.launchAtLogin = !on;
         QMenu menu;
-        StatusMenu::fill(menu, state, [](StatusMenu::Command, const QString &) {});
-        EXPECT_EQ(item(menu, StatusMenu::Command::togglePin)->isChecked(), on);
-        EXPECT_EQ(item(menu, StatusMenu::Command::toggleLaunchAtLogin)->isChecked(), !on);
-        EXPECT_EQ(item(menu, StatusMenu::Command::togglePin)->toolTip(),
+        StatusMenu::fill(menu, state, commands());
+        EXPECT_EQ(item(menu, "togglePin")->isChecked(), on);
+        EXPECT_EQ(item(menu, "toggleLaunchAtLogin")->isChecked(), !on);
+        EXPECT_EQ(item(menu, "togglePin")->toolTip(),
                   QStringLiteral("Stops the panel hiding when you click another app"));
     }
 }
 
-TEST(StatusMenu, CommandsWithoutTheirWindowAreShownDisabled)
+TEST_F(StatusMenuTest, CommandsWithoutTheirWindowAreShownDisabled)
 {
     QMenu menu;
-    StatusMenu::fill(menu, baseState(), [](StatusMenu::Command, const QString &) {});
-    EXPECT_FALSE(item(menu, StatusMenu::Command::newNote)->isEnabled());
-    EXPECT_FALSE(item(menu, StatusMenu::Command::showPreferences)->isEnabled());
-    EXPECT_FALSE(item(menu, StatusMenu::Command::runSetup)->isEnabled());
-    EXPECT_TRUE(item(menu, StatusMenu::Command::openConfig)->isEnabled());
+    StatusMenu::fill(menu, baseState(), commands({QStringLiteral("newNote")}));
+    EXPECT_FALSE(item(menu, "newNote")->isEnabled());
+    EXPECT_FALSE(item(menu, "showPreferences")->isEnabled());
+    EXPECT_FALSE(item(menu, "runSetup")->isEnabled());
+    EXPECT_TRUE(item(menu, "openConfig")->isEnabled());
 
     QAction *version = menu.actions()[12];
     EXPECT_EQ(version->text(), QStringLiteral("Varnel 1.4 (37)"));
     EXPECT_FALSE(version->isEnabled());
 }
 
-TEST(StatusMenu, EachItemRunsItsCommandAndRefillingReplacesTheItems)
+TEST_F(StatusMenuTest, EachItemRunsItsCommandAndRefillingReplacesTheItems)
 {
     QMenu menu;
-    std::vector<StatusMenu::Command> ran;
-    const auto handler = [&](StatusMenu::Command command, const QString &) { ran.push_back(command); };
-    StatusMenu::fill(menu, baseState(), handler);
+    const CommandTable table = commands();
+    StatusMenu::fill(menu, baseState(), table);
     const qsizetype count = menu.actions().size();
-    StatusMenu::fill(menu, baseState(), handler);
+    StatusMenu::fill(menu, baseState(), table);
     EXPECT_EQ(menu.actions().size(), count);
 
-    for (auto command : {StatusMenu::Command::toggle, StatusMenu::Command::reloadConfiguration,
-                         StatusMenu::Command::quit, StatusMenu::Command::checkForUpdates})
+    for (const char *command : {"toggle", "reloadConfiguration", "quit", "checkForUpdates"})
         item(menu, command)->trigger();
-    EXPECT_EQ(ran, (std::vector{StatusMenu::Command::toggle, StatusMenu::Command::reloadConfiguration,
-                                StatusMenu::Command::quit, StatusMenu::Command::checkForUpdates}));
-    EXPECT_EQ(item(menu, StatusMenu::Command::quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(item(menu, StatusMenu::Command::newNote)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("toggle"), QStringLiteral("reloadConfiguration"),
+                                QStringLiteral("quit"), QStringLiteral("checkForUpdates")}));
+    EXPECT_EQ(item(menu, "quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(item(menu, "newNote")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+TEST_F(StatusMenuTest, ADisabledCommandDoesNotRunFromTheMenu)
+{
+    // Disabled when the menu opens, and disabled while it is open.
+    bool enabled = true;
+    const CommandTable program = commands({QStringLiteral("newNote")});
+    CommandTable table;
+    for (Command command : program.commands()) {
+        if (command.id == QStringLiteral("openFolder"))
+            command.enabled = [&enabled] { return enabled; };
+        table.add(std::move(command));
+    }
+    QMenu menu;
+    StatusMenu::fill(menu, baseState(), table);
+    ASSERT_TRUE(item(menu, "openFolder")->isEnabled());
+    enabled = false;
+    for (const char *command : {"newNote", "openFolder", "showPreferences", "runSetup"})
+        item(menu, command)->trigger();
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
 }

@@ -1,0 +1,65 @@
+#include "app/ShellCommands.h"
+
+#include "app/AppDelegate.h"
+#include "app/Automation.h"
+#include "panel/CommandTable.h"
+
+#include <QPointer>
+
+namespace varnel {
+
+void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
+{
+    const QPointer<AppDelegate> weak(&delegate);
+    auto onDelegate = [weak](void (AppDelegate::*action)()) {
+        return [weak, action](const QString &) {
+            if (weak)
+                (weak.data()->*action)();
+        };
+    };
+
+    // Automation observes in table order, and the automation interface has always listed
+    // the reload among the panel's basic commands and the extended shell commands just
+    // before the panel's paste.
+    table.insertBefore(QStringLiteral("togglePin"), {.id = QStringLiteral("reloadConfiguration"),
+                                                     .title = QStringLiteral("Reload Configuration"),
+                                                     .automationName = QStringLiteral("VarnelReloadConfig"),
+                                                     .run = onDelegate(&AppDelegate::reloadConfiguration)});
+    table.insertBefore(QStringLiteral("paste"),
+                       {.id = QStringLiteral("toggleLaunchAtLogin"),
+                        .title = QStringLiteral("Open at Login"),
+                        .automationName = QStringLiteral("VarnelToggleLaunchAtLogin"),
+                        .extended = true,
+                        .run = onDelegate(&AppDelegate::toggleLaunchAtLogin)});
+    table.insertBefore(QStringLiteral("paste"), {.id = QStringLiteral("reportState"),
+                                                 .automationName = QStringLiteral("VarnelReportState"),
+                                                 .extended = true,
+                                                 .run = [weak](const QString &) {
+                                                     if (weak && weak->automation())
+                                                         weak->automation()->writeStateReport();
+                                                 }});
+
+    table.add({.id = QStringLiteral("openFolder"),
+               .title = QStringLiteral("Open Notes Folder"),
+               .run = onDelegate(&AppDelegate::openFolder)});
+    table.add({.id = QStringLiteral("openConfig"),
+               .title = QStringLiteral("Edit config.json\u2026"),
+               .run = onDelegate(&AppDelegate::openConfig)});
+    table.add({.id = QStringLiteral("checkForUpdates"),
+               .title = QStringLiteral("Check for Updates\u2026"),
+               .run = onDelegate(&AppDelegate::checkForUpdates)});
+    table.add({.id = QStringLiteral("quit"),
+               .title = QStringLiteral("Quit Varnel"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_Q),
+               .keyInPanel = false,
+               .run = onDelegate(&AppDelegate::quit)});
+    // The tray's problem items; the argument is the problem's raw value.
+    table.add({.id = QStringLiteral("explainProblem"),
+               .takesArgument = true,
+               .run = [weak](const QString &problem) {
+                   if (weak)
+                       weak->explainProblem(problem);
+               }});
+}
+
+} // namespace varnel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace varnel {
+
+class CommandTable;
+class PanelController;
+
+// The panel's commands: showing and hiding it, pinning, moving between notes, creating,
+// hiding, restoring, deleting and collapsing notes, resizing, and Escape. Each reaches
+// the controller weakly.
+class PanelCommands {
+public:
+    static void add(PanelController &controller, CommandTable &table);
+
+    // The width resizing to a text asks for: the text when all of it is one finite number.
+    static std::optional<double> panelWidth(const QString &argument);
+};
+
+} // namespace varnel
