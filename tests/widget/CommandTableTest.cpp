@@ -4,11 +4,11 @@
 #include "app/Automation.h"
 #include "app/HotKeyCenter.h"
 #include "app/StatusMenu.h"
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 
 #include <QAction>
 #include <QDir>

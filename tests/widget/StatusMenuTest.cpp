@@ -2,10 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/HotKeyCenter.h"
+#include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/CommandTable.h"
 #include "panel/PanelController.h"
-#include "platform/FakePlatform.h"
 
 #include <QAction>
 #include <QDir>
