@@ -2,6 +2,7 @@
 
 #include "model/JsonWriter.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,10 +156,20 @@ void NoteIndex::remove(const QString &id)
 
 void NoteIndex::reconcile(const QList<NoteFile> &files)
 {
-    QSet<QString> onDisk;
+    // The file names as spelled on disk, by their canonical form. The file system
+    // compares names byte for byte, so an entry takes its file's spelling: an index
+    // written in one normalisation form must still load and save a file named in
+    // the other. Where several equivalent names exist, the newest file answers.
+    QSet<QString> exactOnDisk;
+    QHash<QString, NoteFile> onDisk;
+    exactOnDisk.reserve(files.size());
     onDisk.reserve(files.size());
-    for (const NoteFile &file : files)
-        onDisk.insert(normalizedID(file.id));
+    for (const NoteFile &file : files) {
+        exactOnDisk.insert(file.id);
+        const auto known = onDisk.constFind(normalizedID(file.id));
+        if (known == onDisk.constEnd() || file.modified > known->modified)
+            onDisk.insert(normalizedID(file.id), file);
+    }
 
     // Empty IDs, repeats (the first one wins) and notes whose file is gone leave.
     QSet<QString> kept;
@@ -169,10 +180,13 @@ void NoteIndex::reconcile(const QList<NoteFile> &files)
         if (ref.id.isEmpty())
             continue;
         const QString key = normalizedID(ref.id);
-        if (kept.contains(key) || !onDisk.contains(key))
+        const auto file = onDisk.constFind(key);
+        if (kept.contains(key) || file == onDisk.constEnd())
             continue;
         kept.insert(key);
         cleaned.append(ref);
+        if (!exactOnDisk.contains(ref.id))
+            cleaned.back().id = file->id;
     }
 
     // Files the index does not know yet, newest first.

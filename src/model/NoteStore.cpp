@@ -6,11 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnel {
 
@@ -43,17 +47,133 @@ QString firstGraphemes(const QString &text, qsizetype count)
     return text.left(end);
 }
 
-// The content modification date of the file at `path` (links followed), in UTC
-// to the millisecond. Read with stat rather than QFileInfo, whose local-time dates
-// cost several more system calls each: this runs for every note whenever the
-// panel opens.
+const QByteArray utf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// A content modification date in UTC to the millisecond.
+QDateTime dateOf(const struct stat &status)
+{
+    const qint64 ms = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+// The date of the file at `path` (links followed). Read with stat rather than
+// QFileInfo, whose local-time dates cost several more system calls each: this runs
+// for every note whenever the panel opens.
 std::optional<QDateTime> fileDate(const QString &path)
 {
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
-    const qint64 ms = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    return dateOf(status);
+}
+
+// The date of the file a descriptor has open, whatever its path names by now.
+std::optional<QDateTime> openFileDate(int descriptor)
+{
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return dateOf(status);
+}
+
+// How a note file spells the text the program works with, which always ends its
+// lines with a bare line feed and has no byte-order mark.
+struct FileStyle {
+    bool byteOrderMark = false;
+    // Decided by the file's first line feed, so a file of mixed line ends takes the
+    // style of its first line; a file without any line feed is written with bare
+    // line feeds. A lone carriage return ends no line here.
+    bool crLf = false;
+};
+
+// The style of the file at `path` (links followed), read from its head up to the
+// first line feed. A file that does not exist or cannot be read has the style of a
+// new note.
+FileStyle fileStyle(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    FileStyle style;
+    QByteArray chunk = file.read(4096);
+    style.byteOrderMark = chunk.startsWith(utf8ByteOrderMark);
+    char before = 0;
+    while (!chunk.isEmpty()) {
+        const qsizetype feed = chunk.indexOf('\n');
+        if (feed >= 0) {
+            style.crLf = (feed > 0 ? chunk.at(feed - 1) : before) == '\r';
+            break;
+        }
+        before = chunk.back();
+        chunk = file.read(64 * 1024);
+    }
+    return style;
+}
+
+// The file's bytes for `text`: UTF-8, with the mark in front and every line feed
+// not already preceded by a carriage return given one, as the style asks.
+QByteArray encoded(const QString &text, FileStyle style)
+{
+    QByteArray utf8 = text.toUtf8();
+    if (!style.crLf)
+        return style.byteOrderMark ? utf8ByteOrderMark + utf8 : utf8;
+    QByteArray bytes;
+    bytes.reserve(utf8ByteOrderMark.size() + utf8.size() + utf8.count('\n'));
+    if (style.byteOrderMark)
+        bytes.append(utf8ByteOrderMark);
+    char before = 0;
+    for (const char c : std::as_const(utf8)) {
+        if (c == '\n' && before != '\r')
+            bytes.append('\r');
+        bytes.append(c);
+        before = c;
+    }
+    return bytes;
+}
+
+// Writes `data` to a new file in the folder of `path` and renames it over `path`.
+// Whatever stood there is replaced, never written into: a link gives way to a
+// regular file and its target is left alone, wherever it leads. A regular file
+// the user made read-only is not replaced, and a replaced file keeps its
+// permissions. The answer is the written file's date, read from the open file
+// before the rename, so a change someone else makes right after it is not taken
+// for ours.
+Result<std::optional<QDateTime>> writeReplacing(const QString &path, const QByteArray &data)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat existing;
+    const bool replacesFile = ::lstat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacesFile && ::access(name.constData(), W_OK) != 0)
+        return Error{QStringLiteral("The file “%1” is read-only.").arg(QFileInfo(path).fileName())};
+
+    // Hidden and short: never listed as a note or attachment, and within the name
+    // length allowed whatever the length of the name it stands in for.
+    QFile file;
+    const QString folder = QFileInfo(path).absolutePath();
+    for (int attempt = 0;; ++attempt) {
+        file.setFileName(folder + QStringLiteral("/.varnel-save-") +
+                         QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (attempt == 8 || !QFileInfo::exists(file.fileName()))
+            return Error{file.errorString()};
+    }
+    bool moved = false;
+    const auto removeLeftover = qScopeGuard([&file, &moved] {
+        if (!moved)
+            QFile::remove(file.fileName());
+    });
+    if (file.write(data) != data.size() || !file.flush())
+        return Error{file.errorString()};
+    if (::fsync(file.handle()) != 0 ||
+        (replacesFile && ::fchmod(file.handle(), existing.st_mode & 0777) != 0))
+        return Error{qt_error_string(errno)};
+    const std::optional<QDateTime> written = openFileDate(file.handle());
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), name.constData()) != 0)
+        return Error{qt_error_string(errno)};
+    moved = true;
+    return written;
 }
 
 // A conflict copy's stamp: the version's date in UTC to the second, in ISO 8601
@@ -101,7 +221,8 @@ bool NoteStore::isValidID(const QString &id)
 {
     if (id.isEmpty() || id.startsWith(u'.'))
         return false;
-    if (id.contains(u'/') || id.contains(u':') || id.contains(QChar(u'\0')))
+    // A colon is an ordinary character in a file name here ("10:30 meeting").
+    if (id.contains(u'/') || id.contains(QChar(u'\0')))
         return false;
     // A cluster holds at least one code unit, so only long IDs need counting.
     return id.size() <= 200 || graphemeCount(id, 200) <= 200;
@@ -136,18 +257,25 @@ Load NoteStore::load(const QString &id) const
             return Load::missing();
         return Load::failed(Error{file.errorString()});
     }
+    // The date of the very file being read, taken before its bytes: a change that
+    // lands during or after the read then shows as a newer date at the next save,
+    // which keeps that version aside instead of overwriting it unseen.
+    const std::optional<QDateTime> modified = openFileDate(file.handle());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Load::failed(Error{file.errorString()});
     file.close();
 
     // Stateless, so that a sequence cut off at the end of the file is an error too.
+    // A byte-order mark is dropped, and CR LF line ends become line feeds; a save
+    // puts both back as the file on disk has them.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
         return Load::failed(
             Error{QStringLiteral("The file “%1” is not UTF-8 text.").arg(id + noteExtension)});
-    return Load::loaded(std::move(text), modificationDate(id));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return Load::loaded(std::move(text), modified);
 }
 
 Result<std::optional<QDateTime>> NoteStore::save(const QString &text, const QString &id,
@@ -157,15 +285,10 @@ Result<std::optional<QDateTime>> NoteStore::save(const QString &text, const QStr
     if (!path)
         return Error{QStringLiteral("The note can’t be saved because the file name “%1” is not valid.")
                          .arg(id + noteExtension)};
-    if (!writesInsideFolder(*path, m_directory))
-        return Error{
-            QStringLiteral("The note can’t be saved because its file “%1” leads outside the notes folder.")
-                .arg(id + noteExtension)};
     if (!preserveExternalEdit(id, *path, expecting))
         return StoreError::couldNotPreserveExternalEdit();
-    if (std::optional<Error> failure = writeAtomically(*path, text.toUtf8()))
-        return *failure;
-    return modificationDate(id);
+    // The note keeps the line ends and byte-order mark of the file it replaces.
+    return writeReplacing(*path, encoded(text, fileStyle(*path)));
 }
 
 bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
@@ -184,30 +307,6 @@ bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
     // QFile::copy writes to a temporary file and renames it without replacing
     // anything, so a link placed at the copy's name is never written through.
     return QFile::copy(path, copy);
-}
-
-bool NoteStore::writesInsideFolder(const QString &path, const QString &folder)
-{
-    // An atomic save replaces the file at the end of a chain of links, so a link
-    // may only lead to a file in the folder itself.
-    QFileInfo info(path);
-    if (!info.isSymLink())
-        return true;
-    for (int depth = 0; info.isSymLink(); ++depth) {
-        if (depth == 32)
-            return false;
-        info.setFile(info.symLinkTarget());
-    }
-    const QString target = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return !target.isEmpty() && target == QFileInfo(folder).canonicalFilePath();
-}
-
-std::optional<Error> NoteStore::writeAtomically(const QString &path, const QByteArray &data) const
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return Error{file.errorString()};
-    return std::nullopt;
 }
 
 bool NoteStore::deleteNote(const QString &id) const
@@ -267,9 +366,7 @@ NoteIndex NoteStore::loadIndex() const
 bool NoteStore::saveIndex(const NoteIndex &index) const
 {
     const std::optional<QByteArray> json = index.encoded();
-    if (!json || !writesInsideFolder(indexPath(), m_directory))
-        return false;
-    return !writeAtomically(indexPath(), *json);
+    return json && writeReplacing(indexPath(), *json).ok();
 }
 
 QString NoteStore::newNoteID(const QDateTime &now) const
@@ -281,7 +378,7 @@ QString NoteStore::newNoteID(const QDateTime &now) const
         const std::optional<QString> path = url(candidate);
         if (!path)
             return candidate;
-        // A dangling link counts as taken: saving would write through it.
+        // A dangling link counts as taken: saving would replace it.
         const QFileInfo info(*path);
         if (!info.exists() && !info.isSymLink())
             return candidate;
@@ -323,7 +420,10 @@ QString NoteStore::attachmentsDirectory() const
 
 std::optional<QString> NoteStore::attachmentURL(const QString &name) const
 {
-    if (!isValidID(name))
+    // No colon, unlike note IDs: the program never names an attachment so, and a
+    // reference to such a name is not recognised in a note, so the sweep would take
+    // the file for unused.
+    if (!isValidID(name) || name.contains(u':'))
         return std::nullopt;
     const QString folder = attachmentsDirectory();
     const QString candidate = QDir(folder).filePath(name);
@@ -338,9 +438,7 @@ bool NoteStore::writeAttachment(const QByteArray &data, const QString &fileName)
     if (!path)
         return false;
     QDir().mkpath(attachmentsDirectory());
-    if (!writesInsideFolder(*path, attachmentsDirectory()))
-        return false;
-    return !writeAtomically(*path, data);
+    return writeReplacing(*path, data).ok();
 }
 
 QStringList NoteStore::discoverAttachments() const

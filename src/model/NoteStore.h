@@ -27,19 +27,23 @@ public:
 
     const QString &directory() const { return m_directory; }
 
-    // Not empty, at most 200 grapheme clusters, no leading ".", no "/", ":" or NUL.
+    // Not empty, at most 200 grapheme clusters, no leading ".", no "/" or NUL.
     static bool isValidID(const QString &id);
 
     // The absolute path of the note's file, or nothing for an ID that is not valid.
     std::optional<QString> url(const QString &id) const;
     std::optional<QDateTime> modificationDate(const QString &id) const;
+    // The text comes without the file's byte-order mark and with CR LF line ends
+    // turned into line feeds; the date is that of the file actually read.
     Load load(const QString &id) const;
 
-    // Writes the note atomically and answers the file's new modification date.
+    // Writes the note atomically and answers the written file's modification date.
     // `expecting` is the date the caller last saw (nothing when it never saw a
     // file); when the file on disk differs from it, that version is first copied
     // aside as ID.conflict-STAMP.md, and when that copy cannot be made the file is
-    // left untouched and the save fails.
+    // left untouched and the save fails. The file keeps its byte-order mark and its
+    // CR LF line ends (judged by its first line end); a new file has neither. A link at
+    // the note's name is replaced by a regular file, never written through.
     Result<std::optional<QDateTime>> save(const QString &text, const QString &id,
                                           const std::optional<QDateTime> &expecting) const;
 
@@ -66,11 +70,11 @@ public:
 
     // Images pasted into notes live in the folder "attachments" beside them.
     QString attachmentsDirectory() const;
-    // The attachment's path, or nothing for a name that is not valid or would leave
-    // the attachments folder.
+    // The attachment's path, or nothing for a name that is not a valid note ID, holds
+    // a colon or would leave the attachments folder.
     std::optional<QString> attachmentURL(const QString &name) const;
-    // Writes atomically, creating the folder when needed and replacing a file of the
-    // same name.
+    // Writes atomically, creating the folder when needed and replacing a file (or
+    // link, never written through) of the same name.
     bool writeAttachment(const QByteArray &data, const QString &fileName) const;
     // The names of the files in the attachments folder, in listing order.
     QStringList discoverAttachments() const;
@@ -84,10 +88,6 @@ public:
 private:
     bool preserveExternalEdit(const QString &id, const QString &path,
                               const std::optional<QDateTime> &expecting) const;
-    // False when `path` is a link whose chain does not end in `folder` itself.
-    static bool writesInsideFolder(const QString &path, const QString &folder);
-    // Nothing on success, otherwise what went wrong.
-    std::optional<Error> writeAtomically(const QString &path, const QByteArray &data) const;
 
     QString m_directory;
 };

@@ -6,6 +6,7 @@
 #include "views/UI.h"
 
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +29,26 @@ NoteTextView::NoteTextView(QWidget *parent) : QTextEdit(parent)
 
 QString NoteTextView::noteText() const
 {
-    return m_layout->text();
+    // A note has one kind of line break. Typing and pasting never put a line
+    // separator into the document; one that came in with a file leaves as a line feed,
+    // which is how the editor shows it.
+    QString text = m_layout->text();
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void NoteTextView::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would insert a line separator (U+2028); in a plain-text note it is
+    // the same line break as Enter.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), quint16(event->count()));
+        QTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 QPointF NoteTextView::documentPoint(QPointF viewportPoint) const
@@ -145,7 +165,7 @@ void NoteTextView::insertFromMimeData(const QMimeData *source)
         return;
     // Inserted as typed text, so that new lines take the format of the line they start in.
     if (source && source->hasText() && !isReadOnly()) {
-        textCursor().insertText(source->text());
+        textCursor().insertText(source->text().replace(QChar::LineSeparator, u'\n'));
         ensureCursorVisible();
         return;
     }

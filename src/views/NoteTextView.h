@@ -25,7 +25,7 @@ public:
     explicit NoteTextView(QWidget *parent = nullptr);
 
     NoteLayoutManager *layoutManager() const { return m_layout; }
-    // The note's text as typed.
+    // The note's text as typed, its line breaks all line feeds.
     QString noteText() const;
 
     // Asked on a click that hits no box; true consumes the click (the caret goes there).
@@ -54,6 +54,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -100,13 +100,15 @@ TEST_F(NoteStoreAttachments, WriteFailsWhenTheFolderCannotBeMade)
     EXPECT_EQ(read(folder + "/attachments"), "a file in the way");
 }
 
-TEST_F(NoteStoreAttachments, WriteDoesNotFollowALinkOutOfTheFolder)
+TEST_F(NoteStoreAttachments, WriteReplacesALinkInsteadOfFollowingIt)
 {
     ASSERT_TRUE(write(temp.path() + "/outside.png", "keep"));
     ASSERT_TRUE(QDir().mkpath(store.attachmentsDirectory()));
     ASSERT_TRUE(QFile::link(temp.path() + "/outside.png", attachment("a.png")));
-    EXPECT_FALSE(store.writeAttachment("overwritten", "a.png"));
+    EXPECT_TRUE(store.writeAttachment("replaced", "a.png"));
     EXPECT_EQ(read(temp.path() + "/outside.png"), "keep");
+    EXPECT_FALSE(QFileInfo(attachment("a.png")).isSymLink());
+    EXPECT_EQ(read(attachment("a.png")), "replaced");
 }
 
 TEST_F(NoteStoreAttachments, DiscoversVisibleFiles)

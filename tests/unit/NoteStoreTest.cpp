@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 using varnel::Load;
@@ -82,7 +84,8 @@ TEST_F(NoteStoreTest, ValidatesIDs)
         {".hidden", false},
         {"..", false},
         {"a/b", false},
-        {"a:b", false},
+        {"a:b", true},
+        {"10:30 meeting", true},
         {QString("a") + QChar(u'\0') + "b", false},
         {"a.b c", true},
         {"a.", true},
@@ -142,6 +145,133 @@ TEST_F(NoteStoreTest, SavesNewAndKnownNotesWithoutCopies)
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(read(path("note-1.md")), "two ✓");
     EXPECT_EQ(entries(), QStringList{"note-1.md"});
+}
+
+TEST_F(NoteStoreTest, KeepsEachFilesLineEndsAndByteOrderMark)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> file; // nothing: a new note
+        QString loaded;
+        QString saving;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"a new note", std::nullopt, "", "a\nb", "a\nb"},
+        {"line feeds", "a\nb\n", "a\nb\n", "a\nb\nc\n", "a\nb\nc\n"},
+        {"CR LF", "a\r\nb\r\n", "a\nb\n", "a\nb\nc", "a\r\nb\r\nc"},
+        {"a mark and line feeds", bom + "a\n", "a\n", "a\nb", bom + "a\nb"},
+        {"a mark and CR LF", bom + "a\r\n", "a\n", "a\nb\n", bom + "a\r\nb\r\n"},
+        {"a mark alone", bom, "", "a\nb", bom + "a\nb"},
+        {"mixed, CR LF first", "a\r\nb\nc\r\n", "a\nb\nc\n", "a\nb\nc\n", "a\r\nb\r\nc\r\n"},
+        {"mixed, line feed first", "a\nb\r\nc", "a\nb\nc", "a\nb\nc", "a\nb\nc"},
+        {"no line end to go by", "abc", "abc", "abc\ndef", "abc\ndef"},
+        {"a lone carriage return ends no line", "a\rb\nc", "a\rb\nc", "a\rb\nc\nd", "a\rb\nc\nd"},
+        {"CR LF handed in is not doubled", "a\r\n", "a\n", "a\r\nb\nc", "a\r\nb\r\nc"},
+        {"the first line end far into the file", QByteArray(70000, 'x') + "\r\ny",
+         QString(70000, 'x') + "\ny", "z\ny", "z\r\ny"},
+        {"CR and LF on either side of the first read", QByteArray(4095, 'x') + "\r\ny",
+         QString(4095, 'x') + "\ny", "z\ny", "z\r\ny"},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path("n.md"));
+        if (c.file)
+            write("n.md", *c.file);
+        const Load load = store.load("n");
+        if (c.file) {
+            EXPECT_EQ(load.text(), c.loaded) << c.name;
+        }
+        const auto saved = store.save(c.saving, "n", load.modified());
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error().description.toStdString();
+        EXPECT_EQ(read(path("n.md")), c.written) << c.name;
+        EXPECT_EQ(store.load("n").text(), QString(c.saving).replace("\r\n", "\n")) << c.name;
+        EXPECT_EQ(entries(), QStringList{"n.md"}) << c.name;
+    }
+}
+
+TEST_F(NoteStoreTest, ColonsAreOrdinaryInNoteNames)
+{
+    const QString id = "10:30 meeting";
+    write(id + ".md", "agenda", utc("2025-03-14T09:26:53Z"));
+    EXPECT_EQ(store.discoverNotes(), (QList<NoteFile>{{id, utc("2025-03-14T09:26:53Z")}}));
+    EXPECT_EQ(store.url(id), path(id + ".md"));
+    EXPECT_EQ(store.load(id).text(), "agenda");
+    EXPECT_EQ(store.titleFor(id, "Untitled"), "agenda");
+
+    // Saved over an outside edit: the copy's stamp spells the time with dashes.
+    const auto saved = store.save("minutes", id, utc("2025-03-14T09:00:00Z"));
+    ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    EXPECT_EQ(read(path(id + ".md")), "minutes");
+    EXPECT_EQ(entries(), (QStringList{"10:30 meeting.conflict-2025-03-14T09-26-53Z.md", "10:30 meeting.md"}));
+}
+
+TEST_F(NoteStoreTest, AnIndexSpelledInAnotherNormalFormUsesTheFilesName)
+{
+    const QString composed = QString::fromUtf8("caf\u00e9");
+    const QString decomposed = QString::fromUtf8("cafe\u0301");
+    for (const auto &[inIndex, onDisk] : {std::pair{composed, decomposed}, std::pair{decomposed, composed}}) {
+        for (const QString &name : entries())
+            QFile::remove(path(name));
+        write(onDisk + ".md", "menu");
+        write("notes.json", "{\"notes\" : [{\"id\" : \"" + inIndex.toUtf8() + "\", \"pinned\" : true}]}");
+
+        const NoteIndex index = store.loadIndex();
+        ASSERT_EQ(index.notes.size(), 1);
+        EXPECT_EQ(index.notes.first().id, onDisk);
+        EXPECT_TRUE(index.notes.first().pinned);
+        const Load load = store.load(index.notes.first().id);
+        EXPECT_EQ(load.text(), "menu");
+        ASSERT_TRUE(store.save("menu of the day", index.notes.first().id, load.modified()).ok());
+        ASSERT_TRUE(store.saveIndex(index));
+        EXPECT_EQ(entries(), (QStringList{onDisk + ".md", "notes.json"})) << "no second file";
+        EXPECT_EQ(read(path(onDisk + ".md")), "menu of the day");
+        EXPECT_EQ(store.loadIndex().notes.first().id, onDisk);
+    }
+}
+
+// Another program keeps replacing the note with versions of its own, each with its
+// own text and date, while the store reads and writes it: every date the store
+// answers must be that of the file it read or wrote, not of one that came after.
+TEST_F(NoteStoreTest, DatesBelongToTheFileReadOrWritten)
+{
+    const QDateTime outsideBase = utc("2001-01-01T00:00:00Z");
+    write("n.md", "version 0", outsideBase);
+    std::jthread outside([this, outsideBase](std::stop_token stop) {
+        const QByteArray staging = QFile::encodeName(path(".outside"));
+        const QByteArray note = QFile::encodeName(path("n.md"));
+        for (int k = 1; !stop.stop_requested(); ++k) {
+            const int version = k % 50;
+            QFile file(QString::fromLocal8Bit(staging));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return;
+            file.write("version " + QByteArray::number(version));
+            file.flush();
+            file.setFileTime(outsideBase.addSecs(version), QFileDevice::FileModificationTime);
+            file.close();
+            ::rename(staging.constData(), note.constData());
+        }
+    });
+
+    int mismatchedLoads = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Load load = store.load("n");
+        ASSERT_TRUE(load.isLoaded());
+        const int version = load.text()->mid(8).toInt();
+        if (load.modified() != outsideBase.addSecs(version))
+            ++mismatchedLoads;
+    }
+    int foreignSaveDates = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto saved = store.save("mine", "n", std::nullopt);
+        ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+        if (!saved.value() || *saved.value() < utc("2020-01-01T00:00:00Z"))
+            ++foreignSaveDates;
+    }
+    outside.request_stop();
+    outside.join();
+    EXPECT_EQ(mismatchedLoads, 0) << "loads whose date is of a later version than their text";
+    EXPECT_EQ(foreignSaveDates, 0) << "saves answering the date of the other program's version";
 }
 
 TEST_F(NoteStoreTest, CopiesAnOutsideEditAsideBeforeOverwriting)
@@ -218,7 +348,7 @@ TEST_F(NoteStoreTest, ReadOnlyFolderFailsTheCopyAndTheWrite)
 
 TEST_F(NoteStoreTest, RefusesInvalidIDs)
 {
-    for (const char *id : {"", ".x", "a/b", "a:b", "../escape"}) {
+    for (const char *id : {"", ".x", "a/b", "../escape"}) {
         const auto saved = store.save("text", id, std::nullopt);
         EXPECT_FALSE(saved.ok()) << id;
         EXPECT_FALSE(store.deleteNote(id)) << id;
@@ -227,27 +357,60 @@ TEST_F(NoteStoreTest, RefusesInvalidIDs)
     EXPECT_FALSE(QFileInfo::exists(temp.path() + "/escape.md"));
 }
 
-TEST_F(NoteStoreTest, NeverWritesThroughLinksLeadingOutside)
+TEST_F(NoteStoreTest, ReplacesLinksInsteadOfWritingThroughThem)
 {
     const QString outsideFile = temp.path() + "/outside.md";
-    QFile outside(outsideFile);
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.write("keep");
-    outside.close();
-    ASSERT_TRUE(QFile::link(outsideFile, path("linked.md")));
-    ASSERT_TRUE(QFile::link(temp.path() + "/nowhere.md", path("dangling.md")));
+    const QString readOnlyFile = temp.path() + "/read-only.md";
+    for (const QString &file : {outsideFile, readOnlyFile}) {
+        QFile outside(file);
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write("keep");
+    }
+    QFile::setPermissions(readOnlyFile, QFileDevice::ReadOwner);
+    write("target.md", "in the folder");
+    struct Case {
+        const char *id;
+        QString linkTarget;
+        QString keptTarget; // empty: a target that must never come to exist
+        QByteArray targetAfter;
+    };
+    const Case cases[] = {
+        {"outside", outsideFile, outsideFile, "keep"},
+        {"outside read-only", readOnlyFile, readOnlyFile, "keep"},
+        {"dangling", temp.path() + "/nowhere.md", {}, {}},
+        {"relative", "../outside.md", outsideFile, "keep"},
+        {"alias in the folder", "target.md", path("target.md"), "in the folder"},
+        {"chain", path("hop.link"), outsideFile, "keep"},
+    };
+    ASSERT_TRUE(QFile::link(outsideFile, path("hop.link")));
+    for (const Case &c : cases) {
+        const QString link = path(QString::fromUtf8(c.id) + ".md");
+        ASSERT_EQ(::symlink(QFile::encodeName(c.linkTarget).constData(), QFile::encodeName(link).constData()),
+                  0)
+            << c.id;
+        const Load before = store.load(c.id);
+        if (!c.keptTarget.isEmpty()) {
+            EXPECT_EQ(before.text(), QString::fromUtf8(c.targetAfter))
+                << c.id << ": reading follows the link";
+        }
 
-    EXPECT_FALSE(store.save("mine", "linked", store.modificationDate("linked")).ok());
-    EXPECT_FALSE(store.save("mine", "dangling", std::nullopt).ok());
+        const auto saved = store.save("mine", c.id, before.modified());
+        ASSERT_TRUE(saved.ok()) << c.id << ": " << saved.error().description.toStdString();
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << c.id;
+        EXPECT_EQ(read(link), "mine") << c.id;
+        EXPECT_EQ(saved.value(), store.modificationDate(c.id)) << c.id;
+        if (c.keptTarget.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(temp.path() + "/nowhere.md")) << c.id;
+        } else {
+            EXPECT_EQ(read(c.keptTarget), c.targetAfter) << c.id;
+        }
+    }
+
+    // The index file, the same way.
+    ASSERT_TRUE(QFile::link(outsideFile, store.indexPath()));
+    ASSERT_TRUE(store.saveIndex(NoteIndex{}));
+    EXPECT_FALSE(QFileInfo(store.indexPath()).isSymLink());
     EXPECT_EQ(read(outsideFile), "keep");
-    EXPECT_FALSE(QFileInfo::exists(temp.path() + "/nowhere.md"));
-    EXPECT_NE(store.newNoteID(QDateTime::currentDateTime()), "dangling");
-
-    // A link to another file in the folder stays inside it.
-    write("target.md", "old");
-    ASSERT_TRUE(QFile::link(path("target.md"), path("alias.md")));
-    ASSERT_TRUE(store.save("new", "alias", store.modificationDate("alias")).ok());
-    EXPECT_EQ(read(path("target.md")), "new");
 
     // A link squatting on a conflict copy's name is not written through either.
     write("n.md", "outside", utc("2025-03-14T09:26:53Z"));
@@ -256,6 +419,31 @@ TEST_F(NoteStoreTest, NeverWritesThroughLinksLeadingOutside)
     EXPECT_EQ(saved.ok() ? varnel::Error{} : saved.error(), StoreError::couldNotPreserveExternalEdit());
     EXPECT_FALSE(QFileInfo::exists(temp.path() + "/stolen.md"));
     EXPECT_EQ(read(path("n.md")), "outside");
+
+    // Nothing but the notes was left behind in the folder, and nothing appeared beside it.
+    for (const QString &name : entries())
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"notes", "outside.md", "read-only.md"}));
+}
+
+TEST_F(NoteStoreTest, ReplacedFilesKeepTheirPermissions)
+{
+    write("private.md", "old");
+    const QFileDevice::Permissions privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path("private.md"), privateMode));
+    ASSERT_TRUE(store.save("new", "private", store.modificationDate("private")).ok());
+    EXPECT_EQ(read(path("private.md")), "new");
+    // Owner, group and others; the "user" bits repeat one of them.
+    const QFileDevice::Permissions modeBits(0x7077);
+    EXPECT_EQ(QFileInfo(path("private.md")).permissions() & modeBits, privateMode);
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only files";
+    write("locked.md", "old");
+    ASSERT_TRUE(QFile::setPermissions(path("locked.md"), QFileDevice::ReadOwner));
+    EXPECT_FALSE(store.save("new", "locked", store.modificationDate("locked")).ok());
+    EXPECT_EQ(read(path("locked.md")), "old");
 }
 
 TEST_F(NoteStoreTest, DeletesToTheTrash)

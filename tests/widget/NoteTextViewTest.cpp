@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -247,6 +248,44 @@ TEST_F(TextViewFixture, TypingKeepsTheListsCurrent)
     EXPECT_FALSE(view.layoutManager()->imageSpan(10).has_value());
     EXPECT_EQ(view.layoutManager()->marker(5).value_or(CheckboxMarker{}).box, (TextRange{3, 1}));
     EXPECT_FALSE(view.layoutManager()->marker(6).has_value());
+}
+
+TEST_F(TextViewFixture, EveryLineBreakReachesTheNoteAsALineFeed)
+{
+    const QString separator(QChar::LineSeparator);
+    struct Case {
+        const char *name;
+        std::function<void()> breakLine;
+    };
+    const Case cases[] = {
+        {"Enter", [this] { QTest::keyClick(&view, Qt::Key_Return); }},
+        {"Shift+Enter", [this] { QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier); }},
+        {"Shift+Enter on the keypad",
+         [this] { QTest::keyClick(&view, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier); }},
+        {"a pasted line separator",
+         [this, &separator] {
+             QApplication::clipboard()->setText(separator);
+             view.paste();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(QStringLiteral("ab"));
+        view.setFocus();
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(1);
+        view.setTextCursor(cursor);
+        c.breakLine();
+        EXPECT_EQ(view.noteText(), QStringLiteral("a\nb"));
+        // The document agrees: two lines, no separator inside one.
+        EXPECT_EQ(view.document()->blockCount(), 2);
+        EXPECT_FALSE(view.document()->toRawText().contains(separator));
+        EXPECT_EQ(view.textCursor().position(), 2);
+    }
+
+    // A separator that came in with a file is shown as a line break and leaves as one.
+    setText(QStringLiteral("a") + separator + QStringLiteral("b"));
+    EXPECT_EQ(view.noteText(), QStringLiteral("a\nb"));
 }
 
 namespace {
