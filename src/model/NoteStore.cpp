@@ -1,12 +1,12 @@
 #include "model/NoteStore.h"
 
+#include "model/AtomicFile.h"
 #include "model/Attachments.h"
 #include "model/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -204,10 +204,7 @@ bool NoteStore::writesInsideFolder(const QString &path, const QString &folder)
 
 std::optional<Error> NoteStore::writeAtomically(const QString &path, const QByteArray &data) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return Error{file.errorString()};
-    return std::nullopt;
+    return AtomicFile::write(path, data);
 }
 
 bool NoteStore::deleteNote(const QString &id) const

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <QList>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 
 // A property every input must keep. A violation aborts, which libFuzzer reports as a
 // crash and keeps the input that caused it.
-#define FUZZ_CHECK(condition)                                                                                \
-    ((condition) ? (void)0 : varnel::fuzz::violated(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? (void)0 : varnel::fuzz::violated(#condition, __FILE__, __LINE__))
 
 namespace varnel::fuzz {
 

@@ -12,13 +12,41 @@ namespace {
 const QList<QString> &pieces()
 {
     static const QList<QString> list{
-        u"a"_qs,        u"Z"_qs,          u" "_qs,        u"\t"_qs,         u"\n"_qs,
-        u"\r\n"_qs,     u"\r"_qs,         u"\u2028"_qs,   u"\u2029"_qs,     u"\u0085"_qs,
-        u"`"_qs,        u"```"_qs,        u"``````"_qs,   u"```swift"_qs,   u"*"_qs,
-        u"**"_qs,       u"#"_qs,          u"## Heading"_qs, u"["_qs,        u"]"_qs,
-        u"("_qs,        u")"_qs,          u"!"_qs,        u"x"_qs,          u"X"_qs,
-        u"-"_qs,        u"- [ ] "_qs,     u"- [x]"_qs,    u"  * [X] done"_qs, u"![](attachments/x.png)"_qs,
-        u"![alt](a b.png)"_qs, u"\U0001F600"_qs, u"e\u0301"_qs, u"\u0301"_qs, u"\n```\n"_qs,
+        u"a"_qs,
+        u"Z"_qs,
+        u" "_qs,
+        u"\t"_qs,
+        u"\n"_qs,
+        u"\r\n"_qs,
+        u"\r"_qs,
+        u"\u2028"_qs,
+        u"\u2029"_qs,
+        u"\u0085"_qs,
+        u"`"_qs,
+        u"```"_qs,
+        u"``````"_qs,
+        u"```swift"_qs,
+        u"*"_qs,
+        u"**"_qs,
+        u"#"_qs,
+        u"## Heading"_qs,
+        u"["_qs,
+        u"]"_qs,
+        u"("_qs,
+        u")"_qs,
+        u"!"_qs,
+        u"x"_qs,
+        u"X"_qs,
+        u"-"_qs,
+        u"- [ ] "_qs,
+        u"- [x]"_qs,
+        u"  * [X] done"_qs,
+        u"![](attachments/x.png)"_qs,
+        u"![alt](a b.png)"_qs,
+        u"\U0001F600"_qs,
+        u"e\u0301"_qs,
+        u"\u0301"_qs,
+        u"\n```\n"_qs,
     };
     return list;
 }
@@ -46,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int step = 0; step < 16 && input.remaining_bytes() > 0; ++step) {
         const qsizetype location =
             characterBoundary(text, input.ConsumeIntegralInRange<qsizetype>(0, text.size()));
-        const qsizetype removeUpTo =
-            location + input.ConsumeIntegralInRange<qsizetype>(0, std::min<qsizetype>(12, text.size() - location));
+        const qsizetype removeUpTo = location + input.ConsumeIntegralInRange<qsizetype>(
+                                                    0, std::min<qsizetype>(12, text.size() - location));
         const qsizetype removed = characterBoundary(text, removeUpTo) - location;
         const QString inserted = piecesText(input, pieces(), 3);
         if (removed == 0 && inserted.isEmpty())
