@@ -14,11 +14,10 @@ cmake -S . -B build-asan "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=R
 cmake --build build-asan --parallel "$(nproc)" --target varnel_unit_tests varnel_widget_tests
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks inside Qt's plugins and fontconfig are not ours; tests/sanitizer/lsan.supp names
-# each one by the library that holds it.
+# Leak detection stays on: neither our code nor Qt and fontconfig, as these tests use
+# them, leaves anything behind, so no suppressions are needed.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/sanitizer/ubsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for test in varnel_unit_tests varnel_widget_tests; do
     echo "== $test (address and undefined behaviour sanitizers)"
     ./build-asan/bin/$test --gtest_brief=1 "$@"
