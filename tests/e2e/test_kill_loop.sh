@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program is killed (SIGKILL, so nothing gets a chance to save) at random moments
-# while typing goes into a note, a new note is being made or a card is being folded, and
-# started again, KILL_LOOP_COUNT times (25 here; bench/kill_loop.sh runs 200). After
-# every kill each note file holds its text before that run's typing or part of the
-# typing after it, never a torn or emptied file; notes.json and config.json are whole
-# JSON; no temporary file is left; and the next run shows exactly what the file holds.
+# while typing goes into a note, a new note is being made, a card folded or the panel
+# pinned, and started again, KILL_LOOP_COUNT times (25 here; bench/kill_loop.sh runs
+# 200). After every kill each note file holds its text before that run's typing or part
+# of the typing after it, never a torn or emptied file; notes.json and config.json are
+# whole JSON; no temporary file is left; and the next run shows exactly what the file
+# holds.
 source "$(dirname "$0")/shell_lib.sh"
 
 count=${KILL_LOOP_COUNT:-25}
@@ -112,7 +113,8 @@ for kill in $(seq "$count"); do
     wait_state currentText "${before[loop]}"
 
     typed=$(random_text $((5 + RANDOM % 30)))
-    case $((RANDOM % 6)) in
+    choice=$((RANDOM % 6))
+    case $choice in
     0)
         # A new note, typed into straight away.
         post VarnelNewNote
@@ -125,11 +127,14 @@ for kill in $(seq "$count"); do
         new_typed=$typed
         ((made += 1))
         ;;
-    1)
-        # Folding and unfolding another card rewrites notes.json while typing goes on.
+    1 | 2)
+        # Folding and unfolding another card rewrites notes.json, pinning and unpinning
+        # the panel config.json, while typing goes on.
         xdotool key --delay 0 ctrl+End
         after[loop]=${before[loop]}$typed
-        (sleep "0.$((RANDOM % 8))"; post VarnelToggleCollapsed other; post VarnelToggleCollapsed other) &
+        toggle=(VarnelToggleCollapsed other)
+        [ "$choice" = 2 ] && toggle=(VarnelTogglePin)
+        (sleep "0.$((RANDOM % 8))"; post "${toggle[@]}"; post "${toggle[@]}") &
         folder=$!
         ;;
     *)
