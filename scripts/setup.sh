@@ -4,14 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git clang clang-format
+  build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
   libgl-dev libicu-dev libmd4c-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11 openbox imagemagick x11-utils x11-xkb-utils trayer
   xdg-desktop-portal xdg-desktop-portal-gtk
-  fonts-dejavu-core ripgrep
+  fonts-dejavu-core ripgrep jq
 )
 
 missing=()

@@ -50,7 +50,12 @@ QDateTime parsedIsoDate(const QString &text)
         if (match.captured(8) == QLatin1String("-"))
             offsetSeconds = -offsetSeconds;
     }
-    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    // An offset can carry the moment out of the four-digit years, which the index could
+    // not write back in a form it reads.
+    const QDateTime moment = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    if (moment.date().year() < 1 || moment.date().year() > 9999)
+        return {};
+    return moment;
 }
 
 char32_t codePointAt(const QString &text, qsizetype position)

@@ -1,5 +1,6 @@
 #include "model/Settings.h"
 
+#include "model/AtomicFile.h"
 #include "model/JsonWriter.h"
 #include "model/SettingsStore.h"
 
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -312,14 +312,7 @@ bool Settings::write(const QString &path) const
     if (!data)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*data) != data->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !AtomicFile::write(path, *data);
 }
 
 HotKeyChord Settings::hotKeyChord() const
