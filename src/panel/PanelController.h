@@ -13,6 +13,7 @@ class QKeyEvent;
 namespace varnel {
 
 class DismissalPolicy;
+class HotEdgeWatcher;
 class NotePanel;
 class NoteSaver;
 class NoteSheet;
@@ -22,7 +23,7 @@ class PanelWindow;
 struct Settings;
 
 // The notes panel: builds its parts (the window and its slide, the chrome, the sheet of
-// notes, the saver, the dismissal policy), connects them, and decides when the panel is
+// notes, the saver, the dismissal policy, the hot edge), connects them, and decides when the panel is
 // on screen. Everything else a part does on its own.
 class PanelController : public QObject {
     Q_OBJECT
@@ -71,6 +72,7 @@ public:
     NoteSheet &sheet() const { return *m_sheet; }
     NoteSaver &saver() const { return *m_saver; }
     DismissalPolicy &dismissal() const { return *m_dismissal; }
+    HotEdgeWatcher &hotEdge() const { return *m_hotEdge; }
 
 signals:
     // The gear button asks for the Settings window.
@@ -102,6 +104,7 @@ private:
     NoteSaver *m_saver;
     NoteSheet *m_sheet;
     DismissalPolicy *m_dismissal;
+    HotEdgeWatcher *m_hotEdge;
     bool m_isShown = false;
     bool m_isPresenting = false;
     bool m_escMonitorInstalled = false;
