@@ -120,17 +120,16 @@ TEST_F(PanelControllerHotEdgeTest, ADragOpensThePanelForTheDrag)
 
 TEST_F(PanelControllerHotEdgeTest, ScreenChangesMakeTheWatcherLookAtTheScreensAgain)
 {
-    // The one screen becomes two side by side: its right edge is the inner edge now.
-    fake.screens.list = {FakeScreens::make(QStringLiteral("L"), QRect(0, 0, 960, 1080)),
-                         FakeScreens::make(QStringLiteral("R"), QRect(960, 0, 960, 1080))};
     moveTo({1919, 540});
-    ASSERT_TRUE(controller->isShown()) << "the layout from before the change";
+    ASSERT_TRUE(controller->isShown());
     controller->hide();
 
+    // A second screen on the right: the first screen's right edge is an inner edge now.
+    fake.screens.list.append(FakeScreens::make(QStringLiteral("SECOND"), QRect(1920, 0, 1920, 1080)));
     fake.screens.changed();
-    moveTo({959, 540});
-    EXPECT_FALSE(controller->isShown());
     moveTo({1919, 540});
+    EXPECT_FALSE(controller->isShown());
+    moveTo({3839, 540});
     EXPECT_FALSE(controller->isShown()) << "only a poll sees the pointer after a far position";
     EXPECT_TRUE(QTest::qWaitFor([this] { return controller->isShown(); }, 1000));
 }
