@@ -23,8 +23,8 @@ class PanelWindow;
 struct Settings;
 
 // The notes panel: builds its parts (the window and its slide, the chrome, the sheet of
-// notes, the saver, the dismissal policy, the hot edge), connects them, and decides when the panel is
-// on screen. Everything else a part does on its own.
+// notes, the saver, the dismissal policy, the hot-edge watcher), connects them, and decides
+// when the panel is on screen. Everything else a part does on its own.
 class PanelController : public QObject {
     Q_OBJECT
 
