@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppVersion.h"
 #include "model/Settings.h"
+#include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
@@ -107,6 +108,8 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("collapsedNoteIDs"), sheet.collapsedNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("clippedNoteIDs"), sheet.clippedNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("panelShown"), StateReport::boolText(controller->isShown()));
+        pairs.emplace_back(QStringLiteral("hotEdgeArmed"),
+                           StateReport::boolText(controller->hotEdge().isMonitorInstalled()));
         const bool key = controller->panel() && controller->panel()->isKey();
         pairs.emplace_back(QStringLiteral("panelKey"), StateReport::boolText(key));
         pairs.emplace_back(QStringLiteral("footerText"), controller->chrome().statusText());

@@ -4,6 +4,7 @@
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
 #include "panel/DismissalPolicy.h"
+#include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -51,10 +52,12 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     NoteSheet *sheet = m_sheet;
     m_dismissal->addHolder(sheet, &NoteSheet::holdChanged,
                            [sheet] { return sheet->isConfirmingDelete() || sheet->isDraggingNote(); });
+    m_hotEdge = new HotEdgeWatcher(m_platform.screens, m_platform.pointer, {}, this);
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);
     connect(m_dismissal, &DismissalPolicy::dismiss, this, &PanelController::hide);
+    connect(m_hotEdge, &HotEdgeWatcher::openRequested, this, [this](bool forDrag) { show(forDrag); });
 
     connect(m_chrome, &PanelRootView::pointerEntered, m_dismissal, &DismissalPolicy::pointerEntered);
     connect(m_chrome, &PanelRootView::pointerExited, m_dismissal, &DismissalPolicy::pointerExited);
@@ -79,14 +82,17 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     connect(m_saver, &NoteSaver::saved, this, [this] { sweepAttachmentsIfDue(false); });
 
     connect(&SettingsStore::instance(), &SettingsStore::changed, this, &PanelController::settingsChanged);
-    if (m_platform.screens)
+    if (m_platform.screens) {
         connect(m_platform.screens, &Screens::screensChanged, this, &PanelController::screensChanged);
+        connect(m_platform.screens, &Screens::screensChanged, m_hotEdge, &HotEdgeWatcher::forgetLayout);
+    }
     if (m_platform.desktop)
         connect(m_platform.desktop, &DesktopSettings::changed, this,
                 &PanelController::accessibilityDisplayChanged);
 
     PanelCommands::add(*this, m_commands);
 
+    m_hotEdge->rearm();
     refreshStatusBar();
     m_sheet->reloadNotes(false);
 }
@@ -119,6 +125,8 @@ void PanelController::show(bool forDrag)
     m_isShown = true;
     m_isPresenting = true;
     m_dismissal->panelShowing();
+    // While the panel is shown, its edge is not watched.
+    m_hotEdge->disarm();
 
     m_sheet->reconcileWithDisk();
     m_sheet->reloadChangedOnDisk();
@@ -156,6 +164,7 @@ void PanelController::hide()
         return;
     m_isShown = false;
     m_dismissal->panelHiding();
+    m_hotEdge->rearm();
     removeKeyMonitor();
 
     // Computed now, so the panel slides out towards the screen that holds the pointer now.
@@ -349,6 +358,9 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
         if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
             m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
     }
+
+    if (!m_isShown)
+        m_hotEdge->rearm();
 }
 
 void PanelController::accessibilityDisplayChanged()
@@ -427,6 +439,7 @@ void PanelController::terminate()
     m_saver->flushAll();
     removeKeyMonitor();
     m_dismissal->removeDropWatch();
+    m_hotEdge->disarm();
 }
 
 } // namespace varnel

@@ -14,6 +14,7 @@ class QKeyEvent;
 namespace varnel {
 
 class DismissalPolicy;
+class HotEdgeWatcher;
 class NotePanel;
 class NoteSaver;
 class NoteSheet;
@@ -23,8 +24,8 @@ class PanelWindow;
 struct Settings;
 
 // The notes panel: builds its parts (the window and its slide, the chrome, the sheet of
-// notes, the saver, the dismissal policy), connects them, and decides when the panel is
-// on screen. Everything else a part does on its own.
+// notes, the saver, the dismissal policy, the hot-edge watcher), connects them, and decides
+// when the panel is on screen. Everything else a part does on its own.
 class PanelController : public QObject {
     Q_OBJECT
 
@@ -76,6 +77,7 @@ public:
     // what it finds here.
     CommandTable &commands() { return m_commands; }
     const CommandTable &commands() const { return m_commands; }
+    HotEdgeWatcher &hotEdge() const { return *m_hotEdge; }
 
 signals:
     // The gear button asks for the Settings window.
@@ -107,6 +109,7 @@ private:
     NoteSaver *m_saver;
     NoteSheet *m_sheet;
     DismissalPolicy *m_dismissal;
+    HotEdgeWatcher *m_hotEdge;
     bool m_isShown = false;
     bool m_isPresenting = false;
     bool m_keyMonitorInstalled = false;

@@ -37,6 +37,8 @@ protected:
         QFile::remove(Settings::configPath());
         Settings s = Settings::defaults();
         s.animationDuration = 0;
+        // The hot edge shares the pointer with the drop watch; its own tests are elsewhere.
+        s.hotEdgeEnabled = false;
         setSettings(s);
         fake.screens.list = {FakeScreens::make(QStringLiteral("LAPTOP"), laptop, laptopVisible),
                              FakeScreens::make(QStringLiteral("EXTERNAL"), external)};
