@@ -70,6 +70,11 @@ Automation::Automation(AppDelegate &delegate, bool enabled) : m_delegate(&delega
     observe(QStringLiteral("VarnelNextTab"), onTab(+1));
     observe(QStringLiteral("VarnelPreviousTab"), onTab(-1));
     observe(QStringLiteral("VarnelNewNote"), onSheet(&NoteSheet::newNote));
+    // `varnel new TEXT`: a new note that already holds the text.
+    observe(QStringLiteral("VarnelNewNoteWithText"), [this](const std::optional<QString> &argument) {
+        if (m_delegate && m_delegate->controller())
+            m_delegate->controller()->sheet().createNote(argument.value_or(QString()));
+    });
     observe(QStringLiteral("VarnelShowPinned"), onController(&PanelController::showPinned));
 
     if (m_enabled) {

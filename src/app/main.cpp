@@ -1,16 +1,21 @@
 #include "app/AppDelegate.h"
 #include "app/AppVersion.h"
+#include "app/CommandLine.h"
 #include "app/HotKeyCenter.h"
-#include "app/PostCommand.h"
 #include "app/TerminationSignals.h"
+#include "panel/PanelController.h"
 #include "platform/Platform.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    if (const auto status = varnel::PostCommand::run(argc, argv))
+    // Answered before any display is opened: --help, --version and the verbs that
+    // drive the running program.
+    if (const auto status = varnel::CommandLine::run(argc, argv))
         return *status;
 
     QApplication app(argc, argv);
@@ -19,8 +24,31 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("varnel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnel/varnel.svg")));
 
+    varnel::SingleInstance instance;
+    switch (instance.claim()) {
+    case varnel::SingleInstance::Claim::owned:
+        break;
+    case varnel::SingleInstance::Claim::taken: {
+        QString error;
+        if (instance.activateRunning(&error))
+            return 0;
+        std::fprintf(stderr, "varnel: another Varnel is running but did not answer: %s\n", qPrintable(error));
+        return 1;
+    }
+    case varnel::SingleInstance::Claim::noBus:
+        std::fputs("varnel: no session bus, so a Varnel already running cannot be found and the "
+                   "automation commands are off\n",
+                   stderr);
+        break;
+    }
+
     varnel::TerminationSignals terminationSignals;
     varnel::AppDelegate delegate(varnel::Platform::system(), varnel::HotKeyCenter::shared());
+    // A second start (the launcher, autostart twice) brings the panel of this one.
+    QObject::connect(&instance, &varnel::SingleInstance::activated, &delegate, [&delegate] {
+        if (varnel::PanelController *controller = delegate.controller())
+            controller->show(false);
+    });
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }

@@ -5,7 +5,8 @@
 //   varnel_platform_probe pointer                    prints "moved", "moved-dragging",
 //                                                    "released" and "drags N" lines
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
-//                                                    automation command
+//                                                    automation command, owning the running program's bus
+//                                                    name
 //   varnel_platform_probe portal NS KEY TYPE VALUE…  serves the settings portal with the given
 //                                                    values (TYPE u or b); prints "serving",
 //                                                    then "call MEMBER" for every read; its
@@ -24,6 +25,7 @@
 #include "platform/DBusAutomationBus.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/PortalDesktopSettings.h"
+#include "platform/SingleInstance.h"
 #include "platform/X11Connection.h"
 #include "platform/X11GlobalHotKeys.h"
 #include "platform/X11GlobalPointer.h"
@@ -164,8 +166,11 @@ int main(int argc, char **argv)
                 line += u' ' + *message.argument;
             say(line.toUtf8().constData());
         });
-        say(ok ? "listening" : "no bus");
-        return ok ? app.exec() : 1;
+        // It stands in for the running program, which `varnel post` looks for by its name.
+        const bool named = ok && QDBusConnection::sessionBus().registerService(
+                                     QString::fromLatin1(SingleInstance::serviceName));
+        say(named ? "listening" : "no bus");
+        return named ? app.exec() : 1;
     }
     if (args.size() >= 6 && (args.size() - 2) % 4 == 0 && args[1] == QLatin1String("portal")) {
         qDBusRegisterMetaType<SettingsMap>();
