@@ -4,9 +4,11 @@
 //                                                    "refused", then "pressed" per press
 //   varnel_platform_probe pointer                    prints "moved", "moved-dragging",
 //                                                    "released" and "drags N" lines
+//   varnel_platform_probe window                     shows an ordinary window titled
+//                                                    "probe window"; prints "shown"
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
-//                                                    automation command, owning the running program's bus
-//                                                    name
+//                                                    automation command; owns the program's
+//                                                    bus name, as the running program does
 //   varnel_platform_probe portal NS KEY TYPE VALUE…  serves the settings portal with the given
 //                                                    values (TYPE u or b); prints "serving",
 //                                                    then "call MEMBER" for every read; its
@@ -37,6 +39,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -210,6 +213,17 @@ int main(int argc, char **argv)
             }
         });
         painter->start(20);
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("window")) {
+        // An ordinary application window: like most toolkits Qt records the time of each
+        // click or key in it, which is what a window manager that prevents focus stealing
+        // compares later activation requests with.
+        auto *window = new QWindow;
+        window->setTitle(QStringLiteral("probe window"));
+        window->setGeometry(200, 200, 300, 200);
+        window->show();
+        say("shown");
         return app.exec();
     }
     if (args.size() == 2 && args[1] == QLatin1String("file-manager")) {
