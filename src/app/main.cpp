@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HotKeyCenter.h"
 #include "app/TerminationSignals.h"
+#include "app/TraylessDesktop.h"
 #include "panel/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -44,11 +45,19 @@ int main(int argc, char *argv[])
 
     varnel::TerminationSignals terminationSignals;
     varnel::AppDelegate delegate(varnel::Platform::system(), varnel::HotKeyCenter::shared());
-    // A second start (the launcher, autostart twice) brings the panel of this one.
+    // A second start (the launcher, autostart twice) brings the panel of this one. Without
+    // a tray it is the one way in, so it hides the panel again too.
     QObject::connect(&instance, &varnel::SingleInstance::activated, &delegate, [&delegate] {
-        if (varnel::PanelController *controller = delegate.controller())
+        varnel::PanelController *controller = delegate.controller();
+        if (!controller)
+            return;
+        if (varnel::TraylessDesktop::detected())
+            controller->toggle();
+        else
             controller->show(false);
     });
     delegate.applicationDidFinishLaunching();
+    if (varnel::TraylessDesktop::detected())
+        varnel::TraylessDesktop::announce();
     return QApplication::exec();
 }

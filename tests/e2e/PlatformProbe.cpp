@@ -6,6 +6,8 @@
 //                                                    "released" and "drags N" lines
 //   varnel_platform_probe window                     shows an ordinary window titled
 //                                                    "probe window"; prints "shown"
+//   varnel_platform_probe notifications              serves org.freedesktop.Notifications;
+//                                                    prints "Notify SUMMARY | BODY" per call
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
 //                                                    automation command; owns the program's
 //                                                    bus name, as the running program does
@@ -126,6 +128,18 @@ public slots:
     }
 };
 
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        say(("Notify " + summary + " | " + body).toUtf8().constData());
+        return 1;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -224,6 +238,13 @@ int main(int argc, char **argv)
         window->setGeometry(200, 200, 300, 200);
         window->show();
         say("shown");
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("notifications")) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), new FakeNotifications,
+                           QDBusConnection::ExportAllSlots);
+        say(bus.registerService(QStringLiteral("org.freedesktop.Notifications")) ? "serving" : "no bus");
         return app.exec();
     }
     if (args.size() == 2 && args[1] == QLatin1String("file-manager")) {

@@ -41,7 +41,7 @@ elapsed=$((($(date +%s%N) - started) / 1000000))
 log "second start exited after $elapsed ms"
 [ "$elapsed" -lt 1000 ] || fail "the second start took $elapsed ms"
 wait_state panelShown true
-[ "$(pgrep -xc varnel)" -eq 1 ] || fail "more than one varnel runs: $(pgrep -xa varnel)"
+[ "$(bus_pid app.varnel.Varnel)" = "$APP_PID" ] || fail "the bus name moved to $(bus_pid app.varnel.Varnel)"
 [ "$(xdotool search --all --pid "$APP_PID" 2>/dev/null | wc -l)" -ge "$tray_windows" ] || fail "windows went away"
 
 expect_exit 0 hide "$VARNEL_BIN" hide
