@@ -4,6 +4,7 @@
 #include "app/HotKeyCenter.h"
 #include "app/TerminationSignals.h"
 #include "app/TraylessDesktop.h"
+#include "app/WaylandSession.h"
 #include "panel/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     if (const auto status = varnel::CommandLine::run(argc, argv))
         return *status;
 
+    varnel::WaylandSession::chooseXcbWhereNeeded();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnel"));
     QApplication::setApplicationVersion(varnel::AppVersion::shortVersion());

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/WaylandSession.h"
+
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -96,6 +98,27 @@ TEST(CommandLine, HelpNamesEveryCommandAndVersionTheBuild)
         EXPECT_TRUE(help.contains(name)) << name.toStdString();
     EXPECT_TRUE(CommandLine::versionText().startsWith(QStringLiteral("Varnel ")));
     EXPECT_TRUE(CommandLine::versionText().endsWith(QLatin1Char('\n')));
+}
+
+TEST(WaylandSession, RunsThroughXWaylandUnlessAPlatformWasChosen)
+{
+    struct Case {
+        WaylandSession::Environment environment;
+        bool xcb;
+    };
+    const Case cases[] = {
+        {{"wayland", "wayland-0", ":0", ""}, true},
+        {{"", "wayland-0", ":0", ""}, true}, // no session type, but a Wayland display
+        {{"wayland", "wayland-0", ":0", "wayland"}, false},
+        {{"wayland", "wayland-0", ":0", "offscreen"}, false},
+        {{"wayland", "wayland-0", "", ""}, false}, // no XWayland to go to
+        {{"x11", "", ":0", ""}, false},
+        {{"tty", "", "", ""}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WaylandSession::prefersXcb(c.environment), c.xcb)
+            << c.environment.sessionType.constData() << " " << c.environment.display.constData() << " "
+            << c.environment.qpaPlatform.constData();
 }
 
 } // namespace
