@@ -1,7 +1,8 @@
 # `cmake --build build --target package` makes a Debian package of what `cmake --install`
-# puts in place. dpkg-shlibdeps finds the libraries the binary links; the Qt plugins
-# are loaded at run time, so the packages that hold them are named here: the xcb
-# platform, the SVG icons and the image formats beyond PNG that notes may hold.
+# puts in place. dpkg-shlibdeps finds the libraries the binary links; Qt's plugins are
+# loaded at run time, so the packages that hold them are named here: the SVG plugins
+# for the icons and the image formats beyond PNG that notes may hold (the xcb platform
+# comes with libqt6gui6).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnel)
 set(CPACK_PACKAGE_VENDOR "Varnel")
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnel developers <varnel@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins")
 # The session bus carries the automation commands and finds a Varnel already running.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer without a display; a bad command exits 2
 # with one line naming the commands; the verbs need a running Varnel (exit 1 without
-# one) and drive it; a second start shows the first one's panel and exits at once.
+# one) and drive it; a second start shows the first one's panel and exits at once;
+# without a session bus the program says so and starts anyway.
 source "$(dirname "$0")/shell_lib.sh"
 
 # expect_exit STATUS NAME CMD...: runs CMD, output in $E2E_WORK/NAME.out (both streams).
@@ -29,6 +30,17 @@ grep -qx 'varnel: Varnel is not running' "$E2E_WORK/absent.out" || fail "absent:
 
 not_first_run
 start_tray left
+
+# No session bus: it says so and runs all the same (its tray icon appears).
+DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/no-bus bg_start "$E2E_WORK/busless.log" "$VARNEL_BIN"
+busless=$BG_PID
+wait_for 10 grep -q "varnel: no session bus" "$E2E_WORK/busless.log.err" ||
+    fail "no word about the bus: $(cat "$E2E_WORK/busless.log.err")"
+wait_for 10 xdotool search --all --pid "$busless" || fail "the program without a bus shows no window"
+kill -0 "$busless" || fail "the program without a bus ended"
+kill "$busless"
+wait_for 10 bash -c "! kill -0 $busless" || fail "the program without a bus did not stop"
+
 start_app
 wait_state panelShown false
 tray_windows=$(xdotool search --all --pid "$APP_PID" 2>/dev/null | wc -l)

@@ -22,7 +22,7 @@ debs=("$build"/varnel_*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6dbus6 libxcb1 libicu72 libmd4c0 qt6-qpa-plugins libqt6svg6; do
+for package in libqt6widgets6 libqt6gui6 libqt6dbus6 libxcb1 libicu72 libmd4c0 libqt6svg6 qt6-image-formats-plugins; do
     grep -q "\\b$package\\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
