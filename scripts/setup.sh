@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool dbus dbus-x11 openbox imagemagick x11-utils x11-xkb-utils x11-xserver-utils trayer
   xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-dejavu-core ripgrep jq
+  dpkg-dev file man-db desktop-file-utils appstream xfwm4
 )
 
 missing=()

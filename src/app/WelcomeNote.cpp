@@ -14,7 +14,8 @@ QString WelcomeNote::text(const QString &hotKey, Edge edge, const QString &notes
                 (edge == Edge::left ? QStringLiteral("left") : QStringLiteral("right")) +
                 QStringLiteral(" edge of the screen and rest it there for a moment.\n\n");
     }
-    text += PlatformText::text(u"welcome.sheet") + notesPath + PlatformText::text(u"welcome.settings");
+    text += PlatformText::text(u"welcome.shortcut") + PlatformText::text(u"welcome.sheet") + notesPath +
+            PlatformText::text(u"welcome.settings");
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "panel/NotePanel.h"
 
+#include "platform/X11WindowManager.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -26,11 +28,28 @@ void NotePanel::setLevel(WindowLevel level)
 void NotePanel::present(bool takeKeyboard)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, !takeKeyboard);
+    // A hidden panel is withdrawn: what workspace it opens on is decided again at mapping.
+    if (!isVisible())
+        X11WindowManager::setOnAllWorkspaces(this, false, m_sticky);
     show();
     // Without a window manager nothing else keeps the panel on top.
     raise();
-    if (takeKeyboard)
-        activateWindow();
+    if (!takeKeyboard)
+        return;
+    activateWindow();
+    // Shown by a global hot key: only the key's own time gets the keyboard past a window
+    // manager that prevents focus stealing.
+    if (const std::optional<quint32> time = X11WindowManager::actionTime())
+        X11WindowManager::activate(this, *time);
+}
+
+void NotePanel::setSticky(bool sticky)
+{
+    if (sticky == m_sticky)
+        return;
+    m_sticky = sticky;
+    if (isVisible())
+        X11WindowManager::setOnAllWorkspaces(this, true, sticky);
 }
 
 bool NotePanel::isKey() const

@@ -27,6 +27,10 @@ public:
     // Shows the window above the others and, with takeKeyboard, gives it the keyboard focus.
     void present(bool takeKeyboard);
 
+    // On every workspace (a pinned panel) or only on the one in front when it opens.
+    void setSticky(bool sticky);
+    bool isSticky() const { return m_sticky; }
+
     // Whether the window has the keyboard focus.
     bool isKey() const;
 
@@ -40,6 +44,7 @@ protected:
 private:
     bool m_translucent;
     bool m_wasKey = false;
+    bool m_sticky = false;
     WindowLevel m_level = WindowLevel::statusBar;
 };
 

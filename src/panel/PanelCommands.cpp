@@ -83,6 +83,13 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                .automationName = QStringLiteral("VarnelNewNote"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_N),
                .run = onSheet(&NoteSheet::newNote)});
+    // `varnel new TEXT`: a new note that already holds the text; without one, an empty note.
+    table.add({.id = QStringLiteral("newNoteWithText"),
+               .automationName = QStringLiteral("VarnelNewNoteWithText"),
+               .run = [weak](const QString &text) {
+                   if (weak)
+                       weak->sheet().createNote(text);
+               }});
     table.add({.id = QStringLiteral("showPinned"),
                .automationName = QStringLiteral("VarnelShowPinned"),
                .run = onController(&PanelController::showPinned)});

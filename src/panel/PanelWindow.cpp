@@ -58,6 +58,7 @@ PanelWindow::~PanelWindow()
 void PanelWindow::apply(const Settings &s)
 {
     m_panel->setLevel(s.windowLevel());
+    m_panel->setSticky(s.pinned);
     m_panel->setWindowOpacity(1.0);
 }
 

@@ -46,7 +46,7 @@ public:
     void finishSlideOut();
     bool isSlidingOut() const { return m_slidingOut; }
 
-    // Level and opacity of the window.
+    // Level, opacity and workspaces (pinned: all of them) of the window.
     void apply(const Settings &settings);
 
 signals:

@@ -3,6 +3,7 @@
 #include "platform/DBusAutomationBus.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/PortalDesktopSettings.h"
+#include "platform/PortalGlobalHotKeys.h"
 #include "platform/QtScreens.h"
 #include "platform/X11GlobalHotKeys.h"
 #include "platform/X11GlobalPointer.h"
@@ -10,13 +11,30 @@
 
 namespace varnel {
 
+namespace {
+
+// In a Wayland session X11 grabs see only XWayland's windows: the portal's shortcuts,
+// where it has them, reach every window.
+GlobalHotKeys *systemHotKeys()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        PortalGlobalHotKeys::available(QDBusConnection::sessionBus()))
+        return new PortalGlobalHotKeys();
+    return new X11GlobalHotKeys();
+}
+
+} // namespace
+
 const Platform &Platform::system()
 {
     // Created once and never destroyed: hot keys and monitors live as long as the process.
     static const Platform platform{
-        new X11GlobalHotKeys(),      new QtScreens(),
-        new X11GlobalPointer(),      new XdgAutostartLoginItem(),
-        new PortalDesktopSettings(), new DesktopWorkspace(),
+        systemHotKeys(),
+        new QtScreens(),
+        new X11GlobalPointer(),
+        new XdgAutostartLoginItem(),
+        new PortalDesktopSettings(),
+        new DesktopWorkspace(),
         new DBusAutomationBus(),
     };
     return platform;

@@ -2,6 +2,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/X11Connection.h"
+#include "platform/X11WindowManager.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -212,9 +213,14 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *mess
         m_down = press->detail;
         // Run the action from the event loop, not from inside Qt's event dispatch: it may
         // show windows or open a modal dialog.
+        // Qt never sees the press, so the action carries its time for the window manager.
         if (!repeat && m_handler)
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handler = m_handler, id = *id] { handler(id); },
+                QCoreApplication::instance(),
+                [handler = m_handler, id = *id, time = press->time] {
+                    const X11WindowManager::ActionTimeScope scope(time);
+                    handler(id);
+                },
                 Qt::QueuedConnection);
         return true;
     }

@@ -4,8 +4,17 @@
 //                                                    "refused", then "pressed" per press
 //   varnel_platform_probe pointer                    prints "moved", "moved-dragging",
 //                                                    "released" and "drags N" lines
+//   varnel_platform_probe window                     shows an ordinary window titled
+//                                                    "probe window"; prints "shown"
+//   varnel_platform_probe shortcuts-portal           serves the portal's GlobalShortcuts; prints
+//                                                    "CreateSession" and "BindShortcuts ID=TRIGGER…";
+//                                                    app.varnel.FakeShortcuts.Press(ID) at
+//                                                    /app/varnel/FakeShortcuts sends Activated
+//   varnel_platform_probe notifications              serves org.freedesktop.Notifications;
+//                                                    prints "Notify SUMMARY | BODY" per call
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
-//                                                    automation command
+//                                                    automation command; owns the program's
+//                                                    bus name, as the running program does
 //   varnel_platform_probe portal NS KEY TYPE VALUE…  serves the settings portal with the given
 //                                                    values (TYPE u or b); prints "serving",
 //                                                    then "call MEMBER" for every read; its
@@ -24,6 +33,8 @@
 #include "platform/DBusAutomationBus.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/PortalDesktopSettings.h"
+#include "platform/PortalGlobalHotKeys.h"
+#include "platform/SingleInstance.h"
 #include "platform/X11Connection.h"
 #include "platform/X11GlobalHotKeys.h"
 #include "platform/X11GlobalPointer.h"
@@ -35,6 +46,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +133,91 @@ public slots:
     }
 };
 
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        say(("Notify " + summary + " | " + body).toUtf8().constData());
+        return 1;
+    }
+};
+
+// The portal's GlobalShortcuts, answering every request at once with success.
+class FakeShortcutsPortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+public:
+    uint version() const { return 1; }
+    QString session;
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap &options)
+    {
+        say("CreateSession");
+        session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                      .arg(sender(), options.value(QStringLiteral("session_handle_token")).toString());
+        return respond(options, {{QStringLiteral("session_handle"), session}});
+    }
+    // The type spelled out: QtDBus finds the slot's signature by the type's registered name.
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath &,
+                                  const QList<varnel::PortalGlobalHotKeys::Shortcut> &shortcuts,
+                                  const QString &, const QVariantMap &options)
+    {
+        QStringList bound;
+        for (const PortalGlobalHotKeys::Shortcut &shortcut : shortcuts)
+            bound << shortcut.id + u'=' +
+                         shortcut.options.value(QStringLiteral("preferred_trigger")).toString();
+        say(("BindShortcuts " + bound.join(u' ')).toUtf8().constData());
+        return respond(options, {{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}});
+    }
+
+private:
+    QString sender() const
+    {
+        QString name = message().service().mid(1);
+        return name.replace(u'.', u'_');
+    }
+    // The answer comes as a Response signal on the request's own path, after the reply.
+    QDBusObjectPath respond(const QVariantMap &options, const QVariantMap &results)
+    {
+        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                    .arg(sender(), options.value(QStringLiteral("handle_token")).toString());
+        QTimer::singleShot(0, [request, results] {
+            QDBusMessage response = QDBusMessage::createSignal(
+                request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            response << 0u << results;
+            QDBusConnection::sessionBus().send(response);
+        });
+        return QDBusObjectPath(request);
+    }
+};
+
+// The user pressing a bound shortcut.
+class FakeShortcutsControl : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.varnel.FakeShortcuts")
+public:
+    explicit FakeShortcutsControl(FakeShortcutsPortal *portal) : m_portal(portal) {}
+
+public slots:
+    void Press(const QString &id)
+    {
+        QDBusMessage activated = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Activated"));
+        activated << QVariant::fromValue(QDBusObjectPath(m_portal->session)) << id << qulonglong(0)
+                  << QVariantMap();
+        QDBusConnection::sessionBus().send(activated);
+    }
+
+private:
+    FakeShortcutsPortal *m_portal;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -164,8 +261,11 @@ int main(int argc, char **argv)
                 line += u' ' + *message.argument;
             say(line.toUtf8().constData());
         });
-        say(ok ? "listening" : "no bus");
-        return ok ? app.exec() : 1;
+        // It stands in for the running program, which `varnel post` looks for by its name.
+        const bool named = ok && QDBusConnection::sessionBus().registerService(
+                                     QString::fromLatin1(SingleInstance::serviceName));
+        say(named ? "listening" : "no bus");
+        return named ? app.exec() : 1;
     }
     if (args.size() >= 6 && (args.size() - 2) % 4 == 0 && args[1] == QLatin1String("portal")) {
         qDBusRegisterMetaType<SettingsMap>();
@@ -205,6 +305,36 @@ int main(int argc, char **argv)
             }
         });
         painter->start(20);
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("window")) {
+        // An ordinary application window: like most toolkits Qt records the time of each
+        // click or key in it, which is what a window manager that prevents focus stealing
+        // compares later activation requests with.
+        auto *window = new QWindow;
+        window->setTitle(QStringLiteral("probe window"));
+        window->setGeometry(200, 200, 300, 200);
+        window->show();
+        say("shown");
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("shortcuts-portal")) {
+        qDBusRegisterMetaType<PortalGlobalHotKeys::Shortcut>();
+        qDBusRegisterMetaType<QList<PortalGlobalHotKeys::Shortcut>>();
+        auto *portal = new FakeShortcutsPortal;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                           QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
+        bus.registerObject(QStringLiteral("/app/varnel/FakeShortcuts"), new FakeShortcutsControl(portal),
+                           QDBusConnection::ExportAllSlots);
+        say(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) ? "serving" : "no bus");
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("notifications")) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), new FakeNotifications,
+                           QDBusConnection::ExportAllSlots);
+        say(bus.registerService(QStringLiteral("org.freedesktop.Notifications")) ? "serving" : "no bus");
         return app.exec();
     }
     if (args.size() == 2 && args[1] == QLatin1String("file-manager")) {

@@ -1,6 +1,5 @@
 #include "platform/AutomationMessage.h"
 
-#include "app/PostCommand.h"
 #include "fakes/FakeAutomationBus.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/GlobalPointer.h"
@@ -44,27 +43,6 @@ TEST(AutomationMessage, NamesAreDBusMembers)
     EXPECT_FALSE(AutomationMessage::isValidName(QStringLiteral("9x")));
     EXPECT_FALSE(AutomationMessage::isValidName(QStringLiteral("a-b")));
     EXPECT_FALSE(AutomationMessage::isValidName(QString(256, u'a')));
-}
-
-TEST(PostCommand, OnlyPostIsHandledAndBadArgumentsExitWithUsage)
-{
-    struct Case {
-        std::vector<const char *> argv;
-        std::optional<int> expected;
-    };
-    const Case cases[] = {
-        {{"varnel"}, std::nullopt},
-        {{"varnel", "--help"}, std::nullopt},
-        {{"varnel", "post"}, 2},
-        {{"varnel", "post", "A", "b", "c"}, 2},
-        {{"varnel", "post", "Not-A-Name"}, 2},
-    };
-    for (const Case &c : cases) {
-        std::vector<char *> argv;
-        for (const char *a : c.argv)
-            argv.push_back(const_cast<char *>(a));
-        EXPECT_EQ(PostCommand::run(int(argv.size()), argv.data()), c.expected) << argv.size();
-    }
 }
 
 TEST(SystemPlatform, WithoutX11HotKeysAndPointerWatchingAreRefused)

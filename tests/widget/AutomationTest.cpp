@@ -1,6 +1,7 @@
 #include "app/Automation.h"
 
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/HotKeyCenter.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
@@ -184,6 +185,35 @@ TEST_F(AutomationTest, NoteCommandsDriveTheSheetAndTheReportShowsIt)
           QStringLiteral("currentTab=0"), QStringLiteral("currentText="), QStringLiteral("confirming="),
           QStringLiteral("collapsedNoteIDs="), QStringLiteral("clippedNoteIDs=")})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << report().toStdString();
+}
+
+TEST_F(AutomationTest, NewNoteWithTextHoldsItAndShowsThePanel)
+{
+    AppDelegate &app = launch(nullptr);
+    PanelController &controller = *app.controller();
+    fake.automation.deliver(QStringLiteral("VarnelNewNoteWithText"), QStringLiteral("milk"));
+    EXPECT_TRUE(controller.isShown());
+    ASSERT_EQ(controller.sheet().cards().size(), 2);
+    EXPECT_EQ(controller.sheet().visibleTab(), 0);
+    EXPECT_EQ(controller.sheet().currentText(), QStringLiteral("milk"));
+    QFile file(QDir(Settings::defaultNotesDirectory())
+                   .filePath(controller.sheet().visibleNoteIDs().first() + ".md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "milk");
+
+    // Without an argument it is an empty note, as VarnelNewNote makes.
+    fake.automation.deliver(QStringLiteral("VarnelNewNoteWithText"));
+    ASSERT_EQ(controller.sheet().cards().size(), 3);
+    EXPECT_EQ(controller.sheet().currentText(), QString());
+}
+
+// `varnel post` refuses names it does not know: every command the program observes
+// must be among them.
+TEST_F(AutomationTest, EveryObservedCommandCanBePosted)
+{
+    AppDelegate &app = launch("1");
+    for (const QString &name : app.automation()->observedNames())
+        EXPECT_TRUE(CommandLine::automationNames().contains(name)) << name.toStdString();
 }
 
 TEST_F(AutomationTest, DeletingCollapsingAndClickingNeedAutomation)

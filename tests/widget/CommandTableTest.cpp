@@ -226,8 +226,8 @@ protected:
 TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
 {
     const QStringList basic{
-        "VarnelToggle",  "VarnelShow",        "VarnelHide",    "VarnelReloadConfig", "VarnelTogglePin",
-        "VarnelNextTab", "VarnelPreviousTab", "VarnelNewNote", "VarnelShowPinned",
+        "VarnelToggle",  "VarnelShow",        "VarnelHide",    "VarnelReloadConfig",    "VarnelTogglePin",
+        "VarnelNextTab", "VarnelPreviousTab", "VarnelNewNote", "VarnelNewNoteWithText", "VarnelShowPinned",
     };
     const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste"};
     const QStringList notes{"VarnelHideNote", "VarnelRestoreNote", "VarnelConfirmDelete",

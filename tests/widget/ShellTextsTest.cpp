@@ -62,6 +62,9 @@ TEST(WelcomeNote, NamesTheHotKeyTheEdgeAndTheFolder)
                                        "panel\nEsc \u2014 hide it\nShift + Control + Alt + E \u2014 pin "
                                        "it open; press again to unpin\n\nOr push the cursor into the left "
                                        "edge of the screen and rest it there for a moment.\n\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("rest it there for a moment.\n\nNo hotkey on this desktop (a "
+                                             "Wayland session, or another app holds it)? Bind a desktop "
+                                             "shortcut to the command varnel toggle.\n\nYour notes are")));
     EXPECT_TRUE(
         text.contains(QStringLiteral("New Note or Ctrl+N starts another; Ctrl+K jumps between them.")));
     EXPECT_TRUE(text.contains(QStringLiteral("plain markdown files in:\n/home/ann/Notes\n\nSettings live")));
