@@ -91,7 +91,7 @@ start_again() {
     for i in $(seq 100); do
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start"
         rm -f "$STATE_FILE"
-        post VarnelReportState
+        post VarnelReportState 2>/dev/null || true # refused until the program owns its name
         sleep 0.2
         [ -s "$STATE_FILE" ] && return 0
     done
