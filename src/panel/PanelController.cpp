@@ -293,7 +293,11 @@ void PanelController::resizePanel(double width, bool persist)
 {
     if (!std::isfinite(width))
         return;
-    const double w = std::clamp(width, minimumPanelSize, maximumPanelSize);
+    double w = std::clamp(width, PanelFrames::minimumWidth, PanelFrames::maximumWidth);
+    // The panel stays on the screen it opened on, whichever screen the pointer crosses into.
+    const std::optional<ScreenInfo> screen = m_isShown ? m_window->shownScreen() : std::nullopt;
+    if (screen)
+        w = PanelFrames::shownWidth(w, screen->visibleFrame);
     // In effect at once (a shown panel follows); written only on release. A malformed or
     // unwritable config.json keeps the width for this run only.
     Settings inMemory = settings();
@@ -302,10 +306,8 @@ void PanelController::resizePanel(double width, bool persist)
     if (!persist)
         return;
     // The release places the panel even after moves of less than a point.
-    if (m_isShown) {
-        if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
-            m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
-    }
+    if (screen)
+        m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
     (void)updateSettings([w](Settings &s) { s.panelSize = w; });
 }
 
@@ -341,14 +343,19 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
     }
 
     // Pinning alone leaves the panel where it is, and so does a drag of the grip by less than
-    // a point.
+    // a point. The panel stays on the screen it opened on: during a drag of the grip the
+    // pointer may be on another.
     Settings oldPinnedAsNow = old;
     oldPinnedAsNow.pinned = now.pinned;
     Settings widthAsNow = old;
     widthAsNow.panelSize = now.panelSize;
-    const bool subPointResize = widthAsNow == now && std::abs(panel()->width() - now.panelSize) < 1;
-    if (m_isShown && !(oldPinnedAsNow == now) && !subPointResize) {
-        if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
+    const bool widthOnly = widthAsNow == now;
+    if (m_isShown && !(oldPinnedAsNow == now)) {
+        const std::optional<ScreenInfo> screen = m_window->shownScreen();
+        const bool subPointResize =
+            widthOnly && screen &&
+            std::abs(PanelFrames::shownWidth(now.panelSize, screen->visibleFrame) - panel()->width()) < 1;
+        if (screen && !subPointResize)
             m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
     }
 }

@@ -96,6 +96,18 @@ std::optional<ScreenInfo> PanelWindow::currentScreen() const
 void PanelWindow::rememberScreen(const ScreenInfo &screen)
 {
     m_lastUsedScreenID = screen.displayID;
+    m_shownScreenName = screen.name;
+}
+
+std::optional<ScreenInfo> PanelWindow::shownScreen() const
+{
+    if (m_screens) {
+        for (const ScreenInfo &screen : m_screens->screens()) {
+            if (screen.name == m_shownScreenName)
+                return screen;
+        }
+    }
+    return targetScreen();
 }
 
 QRect PanelWindow::shownFrame(const ScreenInfo &screen, double naturalHeight) const
@@ -112,14 +124,17 @@ QRect PanelWindow::hiddenFrame(const ScreenInfo &screen, double naturalHeight) c
 
 void PanelWindow::placeOutside(const ScreenInfo &screen, const QRect &shown)
 {
-    // Showing again during a slide-out: that slide ends here, and its completion sees the
-    // panel shown and leaves the window up.
-    if (m_slidingOut) {
-        m_slide->stop();
-        finishSlideOut();
-    }
+    const QRect hidden = PanelFrames::hiddenFrame(shown, screen.frame, settings().edge);
     m_slide->stop();
-    m_panel->setGeometry(PanelFrames::hiddenFrame(shown, screen.frame, settings().edge));
+    // Showing again during a slide-out: that slide ends here, and its completion sees the
+    // panel shown and leaves the window up. On its way out from where it is going back to, the
+    // panel turns round where it is.
+    if (m_slidingOut) {
+        finishSlideOut();
+        if (m_panel->isVisible() && PanelFrames::isOnSlidePath(m_panel->geometry(), hidden, shown))
+            return;
+    }
+    m_panel->setGeometry(hidden);
 }
 
 void PanelWindow::slide(const QRect &to, bool in)

@@ -30,13 +30,18 @@ public:
     std::optional<ScreenInfo> targetScreen() const;
     // The screen that holds most of the window.
     std::optional<ScreenInfo> currentScreen() const;
+    // The screen the panel was last shown on, for "lastUsed" and for `shownScreen`.
     void rememberScreen(const ScreenInfo &screen);
+    // The screen the panel opened on, as it is now: the panel stays there while it is resized,
+    // wherever the pointer goes. The target screen when that screen is gone.
+    std::optional<ScreenInfo> shownScreen() const;
 
     QRect shownFrame(const ScreenInfo &screen, double naturalHeight) const;
     QRect hiddenFrame(const ScreenInfo &screen, double naturalHeight) const;
 
     // Puts the window just beyond the screen's edge, ready to slide to `shown`. A slide-out
-    // still running ends here.
+    // still running ends here; when it was on its way out from `shown`, the window stays where
+    // it is and the slide in turns round from there.
     void placeOutside(const ScreenInfo &screen, const QRect &shown);
     // Slides in or out over the animation duration (at once under reduced motion).
     void slide(const QRect &to, bool in);
@@ -59,6 +64,7 @@ private:
     QPropertyAnimation *m_slide;
     bool m_slidingOut = false;
     std::optional<quint32> m_lastUsedScreenID;
+    QString m_shownScreenName;
 };
 
 } // namespace varnel
