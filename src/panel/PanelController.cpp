@@ -4,6 +4,7 @@
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
 #include "panel/DismissalPolicy.h"
+#include "panel/MenuWatch.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -50,6 +51,8 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     NoteSheet *sheet = m_sheet;
     m_dismissal->addHolder(sheet, &NoteSheet::holdChanged,
                            [sheet] { return sheet->isConfirmingDelete() || sheet->isDraggingNote(); });
+    auto *menus = new MenuWatch(window, this);
+    m_dismissal->addHolder(menus, &MenuWatch::changed, [menus] { return menus->isMenuOpen(); });
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);

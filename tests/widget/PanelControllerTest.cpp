@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -527,6 +528,47 @@ TEST_F(PanelControllerTest, ShowingDuringTheSlideOutTurnsRoundWhereThePanelIs)
         3000));
     EXPECT_LE(farthest, turnedAt) << "it only came back in";
     EXPECT_TRUE(panel()->isVisible());
+}
+
+// Any menu of the panel holds it open; letting go with the pointer outside runs the exit
+// rule then, as if the pointer had just left.
+TEST_F(PanelControllerTest, AnOpenMenuHoldsThePanelAndClosingItOutsideRunsTheExitRule)
+{
+    struct Case {
+        const char *name;
+        bool hideOnPointerExit;
+        QPoint pointerAtClose;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"closed outside", true, QPoint(200, 400), true},
+        {"closed over the panel", true, QPoint(1200, 400), false},
+        {"closed outside, typing panel without exit hiding", false, QPoint(200, 400), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        changeSettings([&](Settings &s) { s.hideOnPointerExit = c.hideOnPointerExit; });
+        controller->show();
+        QApplication::setActiveWindow(panel());
+        ASSERT_TRUE(panel()->isKey());
+        pointerEnters();
+        auto *menu = new QMenu(root());
+        menu->addAction(QStringLiteral("Copy as Markdown"));
+        menu->popup(panel()->mapToGlobal(QPoint(100, 100)));
+        // The popup takes the pointer from the panel.
+        pointerLeaves();
+        fake.screens.pointer = QPoint(200, 400);
+        QTest::qWait(700);
+        EXPECT_TRUE(controller->isShown()) << "held while the menu is open";
+
+        fake.screens.pointer = c.pointerAtClose;
+        menu->close();
+        EXPECT_EQ(waitUntilHidden(1500), c.hides);
+        EXPECT_EQ(controller->isShown(), !c.hides);
+        delete menu;
+        controller->hide();
+        QTest::qWait(10);
+    }
 }
 
 } // namespace
