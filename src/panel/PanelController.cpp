@@ -157,6 +157,9 @@ void PanelController::hide()
     m_isShown = false;
     m_dismissal->panelHiding();
     removeEscapeMonitor();
+    // A card being dragged goes back to its place; the button's release may never reach the
+    // panel again.
+    m_sheet->cancelDrag();
 
     // Computed now, so the panel slides out towards the screen that holds the pointer now.
     const std::optional<ScreenInfo> screen = m_window->targetScreen();

@@ -25,9 +25,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -768,6 +772,200 @@ TEST_F(SheetTest, ANoteThatCannotBeCreatedLeavesTheSheetAsItWas)
     EXPECT_TRUE(shown[0]->informativeText().startsWith(
         QStringLiteral("The note file could not be created.\n\nYour typing is still in the panel")));
     QFile::remove(folder.path());
+}
+
+} // namespace
+
+// Dragging a card, and the sheet moving under a resting pointer.
+namespace {
+
+class SheetDragTest : public SheetTest {
+protected:
+    // `count` notes of the same height.
+    void startWithEqualNotes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), "short", 1000 - i);
+        start();
+        controller->show();
+        QCoreApplication::processEvents();
+    }
+    QScrollBar *bar() const
+    {
+        return controller->panel()->findChild<FadingClipView *>()->verticalScrollBar();
+    }
+    QWidget *viewport() const { return controller->panel()->findChild<FadingClipView *>()->viewport(); }
+    qsizetype indexOf(const QString &id) const { return controller->sheet().visibleNoteIDs().indexOf(id); }
+};
+
+TEST_F(SheetDragTest, TheDropFollowsThePointerIntoTheDocumentWhenTheSheetScrolls)
+{
+    startWithEqualNotes(30);
+    NoteCard *dragged = controller->sheet().cards().first();
+    const QString id = dragged->id();
+    const int h = dragged->height();
+    emit dragged->dragBegan(dragged);
+    emit dragged->dragMoved(dragged, 2);
+    // A turn of the wheel under the resting pointer: the pointer is now three and a quarter
+    // cards further down the sheet.
+    QWheelEvent wheel(QPointF(50, 50), viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport(), &wheel);
+    ASSERT_GT(bar()->value(), 0) << "the wheel scrolls the sheet during the drag";
+    bar()->setValue(3 * h + h / 4 - 2);
+    EXPECT_EQ(indexOf(id), 3) << "the card moves while the pointer rests";
+    emit dragged->dragEnded(dragged);
+    EXPECT_EQ(storedOrder().indexOf(id), 3);
+}
+
+TEST_F(SheetDragTest, ADragRestingNearAnEdgeScrollsAndCarriesTheCardAlong)
+{
+    startWithEqualNotes(30);
+    NoteCard *dragged = controller->sheet().cards().first();
+    const QString id = dragged->id();
+    // Without a press on the handle the pointer holds the card at its middle.
+    const int grabbedAt = dragged->height() / 2;
+    emit dragged->dragBegan(dragged);
+    emit dragged->dragMoved(dragged, viewport()->height() - 6 - grabbedAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf(id) >= 6; }, 4000))
+        << "held at the bottom edge it passed " << indexOf(id) << " cards";
+    EXPECT_GT(bar()->value(), 0);
+
+    // Back in the middle the sheet rests; at the top edge it scrolls back up.
+    emit dragged->dragMoved(dragged, viewport()->height() / 2 - grabbedAt);
+    const int resting = bar()->value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar()->value(), resting);
+    emit dragged->dragMoved(dragged, 4 - grabbedAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->value() == 0; }, 6000));
+    EXPECT_EQ(indexOf(id), 0);
+    emit dragged->dragEnded(dragged);
+    QTest::qWait(100);
+    EXPECT_EQ(bar()->value(), 0) << "the drop stops the scrolling";
+}
+
+TEST_F(SheetDragTest, HidingThePanelCancelsADrag)
+{
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteCard *a = card("A");
+    emit a->dragBegan(a);
+    a->setLifted(true); // what the handle does
+    emit a->dragMoved(a, a->height() * 1.5);
+    ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
+
+    controller->hide();
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet) << "the card is back in its place";
+    EXPECT_FALSE(a->isLifted());
+    EXPECT_FALSE(controller->sheet().isDraggingNote());
+    // The release that comes after the hide changes nothing.
+    emit a->dragMoved(a, a->height() * 1.5);
+    emit a->dragEnded(a);
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+
+    // Pointer-exit hiding works again.
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    controller->show();
+    auto *root = controller->panel()->findChild<PanelChrome *>();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), root->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(root, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isShown(); }, 2000));
+}
+
+TEST_F(SheetDragTest, DraggingTheScrollBarThumbBuildsTheCardsItPassesAtOnce)
+{
+    QByteArray text;
+    for (int line = 0; line < 12; ++line)
+        text += "line of a long note\n";
+    for (int i = 0; i < 120; ++i)
+        writeNote(QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')), text, 1000 - i);
+    start();
+    controller->show();
+    QCoreApplication::processEvents();
+    QScrollBar *scroller = bar();
+    QStyleOptionSlider option;
+    option.initFrom(scroller);
+    option.orientation = Qt::Vertical;
+    option.minimum = scroller->minimum();
+    option.maximum = scroller->maximum();
+    option.sliderPosition = option.sliderValue = scroller->value();
+    option.pageStep = scroller->pageStep();
+    option.singleStep = scroller->singleStep();
+    const QRect thumb = scroller->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, scroller);
+    ASSERT_TRUE(thumb.isValid());
+    QTest::mousePress(scroller, Qt::LeftButton, {}, thumb.center());
+    // A long, quick drag: nothing else runs between the moves.
+    for (int step = 1; step <= 8; ++step) {
+        const QPointF at(thumb.center().x(), thumb.center().y() + step * scroller->height() / 16);
+        QMouseEvent move(QEvent::MouseMove, at, scroller->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(scroller, &move);
+        ASSERT_GT(scroller->value(), 0);
+        for (NoteCard *c : controller->sheet().cards()) {
+            const QRect inView =
+                viewport()->rect().intersected(QRect(c->mapTo(viewport(), QPoint(0, 0)), c->size()));
+            if (!inView.isEmpty()) {
+                EXPECT_TRUE(c->isMaterialized()) << c->id().toStdString() << " at step " << step;
+            }
+        }
+    }
+    QTest::mouseRelease(scroller, Qt::LeftButton, {}, thumb.center());
+}
+
+TEST_F(SheetDragTest, AfterBookmarkingOnlyTheCardUnderThePointerIsHighlighted)
+{
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteCard *a = card("A");
+    const QPoint pointer = a->mapToGlobal(QPoint(a->width() / 2, a->height() / 2));
+    QCursor::setPos(pointer);
+    QEnterEvent enter(QPointF(a->width() / 2, a->height() / 2), QPointF(a->width() / 2, a->height() / 2),
+                      QPointF(pointer));
+    QApplication::sendEvent(a, &enter);
+    ASSERT_TRUE(a->isHovered());
+
+    controller->sheet().togglePinNote(QStringLiteral("A")); // A goes to the top
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"A", "B", "E", "G"}));
+    for (NoteCard *c : controller->sheet().cards()) {
+        const bool under = c->rect().contains(c->mapFromGlobal(pointer));
+        EXPECT_EQ(c->isHovered(), under) << c->id().toStdString();
+    }
+    EXPECT_FALSE(a->isHovered());
+}
+
+TEST_F(SheetDragTest, TheNoteMenuHoldsAPanelThatHidesOnPointerExit)
+{
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    auto *root = controller->panel()->findChild<PanelChrome *>();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), root->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(root, &enter);
+    NoteCard *a = card("A");
+    a->setHovered(true);
+    auto *menuButton = a->findChild<QPushButton *>(QStringLiteral("menuButton"));
+    ASSERT_NE(menuButton, nullptr);
+    menuButton->click();
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = a->findChild<QMenu *>()) && menu->isVisible(); }, 1000));
+    // The menu's popup takes the pointer from the panel.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    QTest::qWait(700);
+    EXPECT_TRUE(controller->isShown()) << "Copy as Markdown and Delete stay in reach";
+    menu->close();
 }
 
 } // namespace
