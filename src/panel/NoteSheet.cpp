@@ -574,11 +574,12 @@ void NoteSheet::refreshHover()
         for (QWidget *view = QApplication::widgetAt(pointer); view && !under; view = view->parentWidget())
             under = qobject_cast<NoteCard *>(view);
     }
-    if (under && !m_cards.contains(under))
-        under = nullptr;
+    // Only a highlight the pointer has left goes: the card now under it lights up with the
+    // pointer's next move, when its enter event comes. Lit here, a card would stay lit, as no
+    // leave event follows an enter that never came.
     for (NoteCard *c : std::as_const(m_cards)) {
-        if (c->isHovered() != (c == under))
-            c->setHovered(c == under);
+        if (c->isHovered() && c != under)
+            c->setHovered(false);
     }
 }
 

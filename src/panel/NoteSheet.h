@@ -158,7 +158,7 @@ private:
     void autoScroll();
     void sheetScrolled();
     // Cards move under a pointer at rest (a bookmark, a drop, a scroll) without enter and
-    // leave events; the pointer's position says which card it is over.
+    // leave events; the pointer's position says which card it has left.
     void refreshHover();
     void collapseToggled(NoteCard *card);
     void refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now, const QTimeZone &zone);

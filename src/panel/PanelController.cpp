@@ -175,7 +175,7 @@ void PanelController::slidOut()
 {
     m_saver->flushAll();
     if (!m_isShown)
-        panel()->hide();
+        m_window->orderOut();
 }
 
 void PanelController::toggle()

@@ -49,6 +49,11 @@ public:
     void stopSliding();
     // Ends a slide out where it is, as if it had arrived.
     void finishSlideOut();
+    // Takes the window off the screen: now, or, while a mouse button pressed in it is still
+    // down (a drag the hide cancelled), once that button is released. Unmapped, the window
+    // would never see the release, and the toolkit would go on taking the button for held:
+    // no hover, no enter or leave, until the next click.
+    void orderOut();
     bool isSlidingOut() const { return m_slidingOut; }
 
     // Level and opacity of the window.
@@ -59,10 +64,14 @@ signals:
     void slidOut();
 
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void stopWaitingForRelease();
+
     Screens *m_screens;
     NotePanel *m_panel;
     QPropertyAnimation *m_slide;
     bool m_slidingOut = false;
+    bool m_orderOutOnRelease = false;
     std::optional<quint32> m_lastUsedScreenID;
     QString m_shownScreenName;
 };

@@ -878,6 +878,36 @@ TEST_F(SheetDragTest, HidingThePanelCancelsADrag)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isShown(); }, 2000));
 }
 
+TEST_F(SheetDragTest, AHideDuringADragByTheHandleWaitsForTheReleaseBeforeTheWindowGoes)
+{
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteCard *a = card("A");
+    a->setHovered(true); // the handle shows on hover
+    auto *handle = a->findChild<QWidget *>(QStringLiteral("dragHandle"));
+    ASSERT_NE(handle, nullptr);
+    const QPoint press = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, press);
+    ASSERT_TRUE(controller->sheet().isDraggingNote());
+    const QPointF down(press.x(), press.y() + a->height() * 1.5);
+    QMouseEvent move(QEvent::MouseMove, down, handle->mapToGlobal(down), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
+
+    controller->hide();
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_FALSE(a->isLifted());
+    // The button is still down: the window waits beyond the screen's edge for its release.
+    EXPECT_TRUE(controller->panel()->isVisible());
+    EXPECT_FALSE(controller->panel()->geometry().intersects(QRect(0, 0, 1920, 1080)));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, down.toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->panel()->isVisible(); }, 1000));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet) << "the release drops nothing";
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+}
+
 TEST_F(SheetDragTest, DraggingTheScrollBarThumbBuildsTheCardsItPassesAtOnce)
 {
     QByteArray text;
@@ -919,7 +949,7 @@ TEST_F(SheetDragTest, DraggingTheScrollBarThumbBuildsTheCardsItPassesAtOnce)
     QTest::mouseRelease(scroller, Qt::LeftButton, {}, thumb.center());
 }
 
-TEST_F(SheetDragTest, AfterBookmarkingOnlyTheCardUnderThePointerIsHighlighted)
+TEST_F(SheetDragTest, AfterBookmarkingTheCardThatMovedAwayIsNoLongerHighlighted)
 {
     startWithExampleSheet();
     controller->show();
@@ -936,8 +966,9 @@ TEST_F(SheetDragTest, AfterBookmarkingOnlyTheCardUnderThePointerIsHighlighted)
     QCoreApplication::processEvents();
     ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"A", "B", "E", "G"}));
     for (NoteCard *c : controller->sheet().cards()) {
-        const bool under = c->rect().contains(c->mapFromGlobal(pointer));
-        EXPECT_EQ(c->isHovered(), under) << c->id().toStdString();
+        if (!c->rect().contains(c->mapFromGlobal(pointer))) {
+            EXPECT_FALSE(c->isHovered()) << c->id().toStdString();
+        }
     }
     EXPECT_FALSE(a->isHovered());
 }
