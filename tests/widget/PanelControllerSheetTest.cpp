@@ -973,6 +973,27 @@ TEST_F(SheetDragTest, AfterBookmarkingTheCardThatMovedAwayIsNoLongerHighlighted)
     EXPECT_FALSE(a->isHovered());
 }
 
+TEST_F(SheetDragTest, AConfirmationAnsweredWithThePointerOutsideLetsThePanelGo)
+{
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    startWithExampleSheet();
+    controller->show();
+    auto *root = controller->panel()->findChild<PanelChrome *>();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), root->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(root, &enter);
+    controller->sheet().confirmDelete(QStringLiteral("A"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    fake.screens.pointer = QPoint(200, 500);
+    QTest::qWait(700);
+    ASSERT_TRUE(controller->isShown()) << "held while the confirmation shows";
+
+    controller->sheet().cancelAllConfirmations();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isShown(); }, 1500));
+}
+
 TEST_F(SheetDragTest, TheNoteMenuHoldsAPanelThatHidesOnPointerExit)
 {
     Settings s = settings();
