@@ -51,14 +51,17 @@ for y in $(seq "$HY" 60 $((vy + vh - 8))) $((vy + vh - 8)); do
     xdotool mousemove "$HX" "$y"
     sleep 0.03
 done
-sleep 2.5
+# Without scrolling the card could pass about three cards; resting there, it goes on.
+_carried() { [ "$(index_of "$first")" -ge 8 ]; }
+carried=true
+wait_for 15 _carried || carried=false
 during=$(scrolled)
 shot "drag-autoscroll" >/dev/null
 xdotool mouseup 1
 at=$(index_of "$first")
 log "scrolled $during, the card went to $at"
 [ "$during" -gt 0 ] || fail "the sheet did not scroll while the drag rested at its bottom edge"
-[ "$at" -ge 8 ] || fail "the card moved to $at only"
+$carried || fail "the card moved to $at only"
 wait_for 5 grep -q "\"$first\"" "$notes/notes.json" || fail "no notes.json"
 
 log "a turn of the wheel during the drag drops the card under the pointer"

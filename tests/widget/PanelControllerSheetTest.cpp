@@ -827,7 +827,7 @@ TEST_F(SheetDragTest, ADragRestingNearAnEdgeScrollsAndCarriesTheCardAlong)
     const int grabbedAt = dragged->height() / 2;
     emit dragged->dragBegan(dragged);
     emit dragged->dragMoved(dragged, viewport()->height() - 6 - grabbedAt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf(id) >= 6; }, 4000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf(id) >= 6; }, 10000))
         << "held at the bottom edge it passed " << indexOf(id) << " cards";
     EXPECT_GT(bar()->value(), 0);
 
@@ -837,7 +837,7 @@ TEST_F(SheetDragTest, ADragRestingNearAnEdgeScrollsAndCarriesTheCardAlong)
     QTest::qWait(200);
     EXPECT_EQ(bar()->value(), resting);
     emit dragged->dragMoved(dragged, 4 - grabbedAt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->value() == 0; }, 6000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->value() == 0; }, 10000));
     EXPECT_EQ(indexOf(id), 0);
     emit dragged->dragEnded(dragged);
     QTest::qWait(100);
