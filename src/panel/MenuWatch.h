@@ -16,7 +16,7 @@ class MenuWatch : public QObject {
     Q_OBJECT
 
 public:
-    // Watches the menus whose parent lies in `window`, which must outlive the watch.
+    // Watches the menus whose parent lies in `window`.
     explicit MenuWatch(QWidget *window, QObject *parent = nullptr);
     ~MenuWatch() override;
 

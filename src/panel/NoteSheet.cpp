@@ -156,6 +156,9 @@ void NoteSheet::placeCard(NoteCard *card)
 
 void NoteSheet::removeCardFromSheet(NoteCard *card)
 {
+    // A card hidden or deleted while it is being dragged (by automation) ends the drag.
+    if (m_drag && m_drag->card == card)
+        cancelDrag();
     if (m_notesStack)
         m_notesStack->removeWidget(card);
     m_cards.removeAll(card);

@@ -818,6 +818,24 @@ TEST_F(SheetDragTest, TheDropFollowsThePointerIntoTheDocumentWhenTheSheetScrolls
     EXPECT_EQ(storedOrder().indexOf(id), 3);
 }
 
+TEST(AutoScroll, FasterTheCloserTheDragIsToAnEdge)
+{
+    struct Case {
+        double y;
+        int step;
+    };
+    // A viewport 800 high: the bands are the 48 points at either edge.
+    const Case cases[] = {
+        {400, 0}, {48, 0},   {752, 0},              // outside the bands
+        {47, -1}, {24, -12}, {0, -24},  {-30, -24}, // the top band, then above the viewport
+        {753, 1}, {776, 12}, {800, 24}, {900, 24},  // the bottom band, then below
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoteSheet::autoScrollStep(c.y, 800), c.step) << c.y;
+    EXPECT_EQ(NoteSheet::autoScrollStep(5, 40), -12) << "a short viewport has narrower bands";
+    EXPECT_EQ(NoteSheet::autoScrollStep(20, 40), 0) << "and keeps its middle free";
+}
+
 TEST_F(SheetDragTest, ADragRestingNearAnEdgeScrollsAndCarriesTheCardAlong)
 {
     startWithEqualNotes(30);
@@ -864,6 +882,12 @@ TEST_F(SheetDragTest, HidingThePanelCancelsADrag)
     emit a->dragEnded(a);
     EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+
+    // A note that goes while it is dragged (automation deletes it) takes its drag along.
+    NoteCard *g = card("G");
+    emit g->dragBegan(g);
+    controller->sheet().deleteNote(QStringLiteral("G"));
+    EXPECT_FALSE(controller->sheet().isDraggingNote());
 
     // Pointer-exit hiding works again.
     Settings s = settings();
