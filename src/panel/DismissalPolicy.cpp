@@ -55,17 +55,29 @@ ToggleAction DismissalPolicy::nextToggle()
 
 bool DismissalPolicy::holdsOpen() const
 {
-    if (settings().pinned || m_isDropTargeted)
-        return true;
+    return settings().pinned || m_isDropTargeted || heldByHolders();
+}
+
+bool DismissalPolicy::heldByHolders() const
+{
     return std::any_of(m_holders.begin(), m_holders.end(),
                        [](const Holder &holder) { return holder.owner && holder.holdsOpen(); });
 }
 
 void DismissalPolicy::holdersChanged()
 {
-    // Letting go does not hide by itself: the pointer has to leave again.
-    if (holdsOpen())
+    const bool wasHeld = m_wasHeld;
+    m_wasHeld = heldByHolders();
+    if (holdsOpen()) {
         m_pointerExitTimer.stop();
+        return;
+    }
+    // The pointer may have left while the panel was held (onto a menu, out of the panel
+    // with a dragged card): letting go outside the panel is that exit, now.
+    if (wasHeld && m_isShown && !m_isPresenting && pointerIsOutsidePanel()) {
+        m_pointerInsidePanel = false;
+        pointerLeftPanel();
+    }
 }
 
 void DismissalPolicy::panelShowing()
@@ -194,6 +206,15 @@ void DismissalPolicy::dropWatchReleased()
     removeDropWatch();
     if (m_isShown && !m_isDropTargeted && !pointerIsOverPanel() && !holdsOpen())
         emit dismiss();
+}
+
+bool DismissalPolicy::pointerIsOutsidePanel() const
+{
+    // While a menu or a drag had the pointer, the window's enter and leave events may not
+    // have followed it; its position tells.
+    if (!m_screens)
+        return !m_pointerInsidePanel;
+    return !m_panel->geometry().contains(m_screens->pointerPosition());
 }
 
 bool DismissalPolicy::pointerIsOverPanel() const

@@ -84,11 +84,13 @@ private:
         std::function<bool()> holdsOpen;
     };
 
+    bool heldByHolders() const;
     void holdersChanged();
     void pointerLeftPanel();
     void pointerExitTimerFired();
     void dropWatchReleased();
     bool pointerIsOverPanel() const;
+    bool pointerIsOutsidePanel() const;
 
     NotePanel *m_panel;
     Screens *m_screens;
@@ -101,6 +103,8 @@ private:
     bool m_pointerInsidePanel = false;
     bool m_isDropTargeted = false;
     bool m_dropWatchArmed = false;
+    // A holder held the panel when they last changed.
+    bool m_wasHeld = false;
     std::optional<QDateTime> m_lastResignKeyHide;
 };
 

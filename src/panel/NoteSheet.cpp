@@ -14,13 +14,17 @@
 #include "views/PointerPopUpButton.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace varnel {
 
@@ -40,6 +44,12 @@ template <typename Keep> QStringList idsOf(const QList<NoteCard *> &cards, Keep 
     return ids;
 }
 constexpr int scrollInset = 8;
+// The auto-scroll of a drag near the sheet's top or bottom: how often it steps, how far from
+// the edge it starts, and its largest step (at the edge and beyond, about 1,500 points a
+// second).
+constexpr std::chrono::milliseconds autoScrollInterval(16);
+constexpr double autoScrollBand = 48;
+constexpr double autoScrollFastest = 24;
 
 void dropCard(NoteCard *card)
 {
@@ -59,16 +69,22 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
     m_materializeTimer.setSingleShot(true);
     m_materializeTimer.setInterval(0);
-    connect(&m_materializeTimer, &QTimer::timeout, this, &NoteSheet::materializeVisibleCards);
+    connect(&m_materializeTimer, &QTimer::timeout, this, [this] {
+        materializeVisibleCards();
+        refreshHover();
+    });
     m_heightChangeTimer.setSingleShot(true);
     m_heightChangeTimer.setInterval(0);
     connect(&m_heightChangeTimer, &QTimer::timeout, this, [this] {
         layOutStack();
         emit contentHeightChanged();
         materializeVisibleCards();
+        refreshHover();
     });
+    m_autoScrollTimer.setInterval(autoScrollInterval);
+    connect(&m_autoScrollTimer, &QTimer::timeout, this, &NoteSheet::autoScroll);
     QScrollBar *bar = m_notesScroll->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &NoteSheet::scheduleMaterialize);
+    connect(bar, &QScrollBar::valueChanged, this, &NoteSheet::sheetScrolled);
     // The range changes with the viewport's height as well as with the sheet's.
     connect(bar, &QScrollBar::rangeChanged, this, &NoteSheet::scheduleMaterialize);
 }
@@ -140,6 +156,9 @@ void NoteSheet::placeCard(NoteCard *card)
 
 void NoteSheet::removeCardFromSheet(NoteCard *card)
 {
+    // A card hidden or deleted while it is being dragged (by automation) ends the drag.
+    if (m_drag && m_drag->card == card)
+        cancelDrag();
     if (m_notesStack)
         m_notesStack->removeWidget(card);
     m_cards.removeAll(card);
@@ -173,6 +192,8 @@ void NoteSheet::reloadNotes(bool preservingScroll)
 
 void NoteSheet::rebuildCards(bool reloadingContents)
 {
+    // The sheet is laid out anew from the index, which a drag has not written yet.
+    cancelDrag();
     for (const QString &id : visibleNoteIDs())
         m_saver->flush(id);
 
@@ -264,7 +285,12 @@ NoteCard *NoteSheet::makeCard(const NoteRef &ref)
     });
     // Many cards can change height in one turn (a font change, the first showing of the
     // sheet), so their layout and the panel's height follow once, on the next turn.
-    connect(card, &NoteCard::heightChanged, &m_heightChangeTimer, qOverload<>(&QTimer::start));
+    // A pending re-layout is not put off by the next card: restarted on every change, a zero
+    // timer never comes round while changes keep coming.
+    connect(card, &NoteCard::heightChanged, this, [this] {
+        if (!m_heightChangeTimer.isActive())
+            m_heightChangeTimer.start();
+    });
     connect(card, &NoteCard::pinToggleRequested, this, [this](NoteCard *c) { togglePinNote(c->id()); });
     connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
     connect(card, &NoteCard::dragBegan, this, &NoteSheet::onDragBegan);
@@ -524,7 +550,40 @@ void NoteSheet::materializeVisibleCards()
 
 void NoteSheet::scheduleMaterialize()
 {
-    m_materializeTimer.start();
+    // A pending build is not put off again: restarted on every step of a scroll, a zero timer
+    // never comes round while the steps keep coming.
+    if (!m_materializeTimer.isActive())
+        m_materializeTimer.start();
+}
+
+void NoteSheet::sheetScrolled()
+{
+    if (m_drag)
+        followDrag();
+    // Built now rather than on the next turn, so the frame painted for this scroll shows them:
+    // dragging the scroll bar's thumb moves the sheet further with every pointer move.
+    materializeVisibleCards();
+    refreshHover();
+}
+
+void NoteSheet::refreshHover()
+{
+    if (m_drag || !m_notesScroll || !m_notesScroll->isVisible() || QApplication::activePopupWidget())
+        return;
+    const QPoint pointer = QCursor::pos();
+    QWidget *viewport = m_notesScroll->viewport();
+    NoteCard *under = nullptr;
+    if (viewport->rect().contains(viewport->mapFromGlobal(pointer))) {
+        for (QWidget *view = QApplication::widgetAt(pointer); view && !under; view = view->parentWidget())
+            under = qobject_cast<NoteCard *>(view);
+    }
+    // Only a highlight the pointer has left goes: the card now under it lights up with the
+    // pointer's next move, when its enter event comes. Lit here, a card would stay lit, as no
+    // leave event follows an enter that never came.
+    for (NoteCard *c : std::as_const(m_cards)) {
+        if (c->isHovered() && c != under)
+            c->setHovered(false);
+    }
 }
 
 // Order
@@ -616,15 +675,33 @@ void NoteSheet::moveFocusedNote(int by)
 void NoteSheet::onDragBegan(NoteCard *card)
 {
     layOutStack();
-    m_dragOriginCenterY = m_sheetView ? documentTop(card) + card->height() / 2.0 : 0.0;
+    Drag drag;
+    drag.card = card;
+    drag.originIndex = m_cards.indexOf(card);
+    const double top = documentTop(card);
+    drag.originCenterY = m_sheetView ? top + card->height() / 2.0 : 0.0;
+    drag.scrolledAtStart = m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
+    drag.pointerAtStart = top + card->dragGrabY() - drag.scrolledAtStart;
+    m_drag = drag;
     emit holdChanged();
 }
 
 void NoteSheet::onDragMoved(NoteCard *card, double dy)
 {
-    if (!m_dragOriginCenterY)
+    if (!m_drag || m_drag->card != card)
         return;
-    const double target = *m_dragOriginCenterY + dy;
+    m_drag->distance = dy;
+    followDrag();
+    updateAutoScroll();
+}
+
+void NoteSheet::followDrag()
+{
+    NoteCard *card = m_drag->card;
+    if (!card)
+        return;
+    const int scrolled = m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
+    const double target = m_drag->originCenterY + m_drag->distance + (scrolled - m_drag->scrolledAtStart);
     auto middle = [this](const NoteCard *c) {
         return m_sheetView ? documentTop(c) + c->height() / 2.0 : 0.0;
     };
@@ -641,10 +718,84 @@ void NoteSheet::onDragMoved(NoteCard *card, double dy)
     }
 }
 
-void NoteSheet::onDragEnded(NoteCard *)
+int NoteSheet::autoScrollStep(double y, double height)
 {
-    m_dragOriginCenterY.reset();
+    // In a short viewport the two bands leave the middle free.
+    const double band = std::min(autoScrollBand, height / 4);
+    if (band <= 0)
+        return 0;
+    double depth = 0;
+    int direction = 0;
+    if (y < band) {
+        depth = band - y;
+        direction = -1;
+    } else if (y > height - band) {
+        depth = y - (height - band);
+        direction = 1;
+    } else {
+        return 0;
+    }
+    const double closeness = std::min(1.0, depth / band);
+    return direction * std::max(1, int(std::ceil(autoScrollFastest * closeness)));
+}
+
+void NoteSheet::updateAutoScroll()
+{
+    if (!m_drag || !m_notesScroll) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    const QScrollBar *bar = m_notesScroll->verticalScrollBar();
+    const int step =
+        autoScrollStep(m_drag->pointerAtStart + m_drag->distance, m_notesScroll->viewport()->height());
+    const bool canMove = step < 0 ? bar->value() > bar->minimum() : step > 0 && bar->value() < bar->maximum();
+    if (!canMove)
+        m_autoScrollTimer.stop();
+    else if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start();
+}
+
+// A drag resting near an edge keeps scrolling, and the card goes along with the sheet.
+void NoteSheet::autoScroll()
+{
+    if (!m_drag || !m_notesScroll) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    QScrollBar *bar = m_notesScroll->verticalScrollBar();
+    bar->setValue(bar->value() + autoScrollStep(m_drag->pointerAtStart + m_drag->distance,
+                                                m_notesScroll->viewport()->height()));
+    updateAutoScroll();
+}
+
+void NoteSheet::onDragEnded(NoteCard *card)
+{
+    if (!m_drag || m_drag->card != card)
+        return;
+    m_drag.reset();
+    m_autoScrollTimer.stop();
     persistVisibleOrder();
+    emit holdChanged();
+    refreshHover();
+}
+
+void NoteSheet::cancelDrag()
+{
+    if (!m_drag)
+        return;
+    const Drag drag = *m_drag;
+    m_drag.reset();
+    m_autoScrollTimer.stop();
+    if (NoteCard *card = drag.card) {
+        // Only the dragged card changed places, so taking it back restores the order.
+        qsizetype at = m_cards.indexOf(card);
+        const qsizetype origin = std::min(drag.originIndex, m_cards.size() - 1);
+        for (; at > origin; --at)
+            swapCards(card, m_cards[at - 1]);
+        for (; at >= 0 && at < origin; ++at)
+            swapCards(card, m_cards[at + 1]);
+        card->cancelDrag();
+    }
     emit holdChanged();
 }
 

@@ -71,7 +71,14 @@ public:
     void swapCards(NoteCard *a, NoteCard *b);
     void persistVisibleOrder();
     void moveFocusedNote(int by);
-    bool isDraggingNote() const { return m_dragOriginCenterY.has_value(); }
+    bool isDraggingNote() const { return m_drag.has_value(); }
+    // Ends a drag of a card without a drop: the card goes back to where it was taken from and
+    // nothing is written.
+    void cancelDrag();
+    // How far a drag resting at `y` in a sheet viewport `height` high scrolls the sheet per
+    // step of the auto-scroll: nothing away from the edges, more the closer the pointer is to
+    // one, most on and beyond it; negative upwards.
+    static int autoScrollStep(double y, double height);
 
     // Bookmarks, collapsing, hiding, deleting, creating.
     void togglePinNote(const QString &id);
@@ -144,6 +151,15 @@ private:
     void onDragBegan(NoteCard *card);
     void onDragMoved(NoteCard *card, double dy);
     void onDragEnded(NoteCard *card);
+    // Moves the dragged card to the place of the pointer in the sheet, which scrolling moves
+    // as much as the pointer does.
+    void followDrag();
+    void updateAutoScroll();
+    void autoScroll();
+    void sheetScrolled();
+    // Cards move under a pointer at rest (a bookmark, a drop, a scroll) without enter and
+    // leave events; the pointer's position says which card it has left.
+    void refreshHover();
     void collapseToggled(NoteCard *card);
     void refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now, const QTimeZone &zone);
     // The modification date of a note's file. Opening the panel asks for every note's
@@ -165,7 +181,20 @@ private:
     QList<NoteCard *> m_cards;
     QHash<QString, QString> m_sectionOf;
     std::optional<QString> m_focusedID;
-    std::optional<double> m_dragOriginCenterY;
+    // A card being dragged to a new place.
+    struct Drag {
+        QPointer<NoteCard> card;
+        // The card's middle in the sheet and its position when the drag began.
+        double originCenterY = 0;
+        qsizetype originIndex = 0;
+        int scrolledAtStart = 0;
+        // Where the pointer took hold, in the sheet's viewport.
+        double pointerAtStart = 0;
+        // How far the pointer has moved since, down the screen.
+        double distance = 0;
+    };
+    std::optional<Drag> m_drag;
+    QTimer m_autoScrollTimer;
     QHash<QString, std::pair<std::optional<QDateTime>, QString>> m_hiddenTitleCache;
     QSet<QString> m_pendingRehideAfterCancel;
     QTimer m_materializeTimer;

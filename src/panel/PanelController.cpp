@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 #include "panel/DismissalPolicy.h"
 #include "panel/HotEdgeWatcher.h"
+#include "panel/MenuWatch.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -53,6 +54,8 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     m_dismissal->addHolder(sheet, &NoteSheet::holdChanged,
                            [sheet] { return sheet->isConfirmingDelete() || sheet->isDraggingNote(); });
     m_hotEdge = new HotEdgeWatcher(m_platform.screens, m_platform.pointer, {}, this);
+    auto *menus = new MenuWatch(window, this);
+    m_dismissal->addHolder(menus, &MenuWatch::changed, [menus] { return menus->isMenuOpen(); });
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);
@@ -166,6 +169,9 @@ void PanelController::hide()
     m_dismissal->panelHiding();
     m_hotEdge->rearm();
     removeKeyMonitor();
+    // A card being dragged goes back to its place; the button's release may never reach the
+    // panel again.
+    m_sheet->cancelDrag();
 
     // Computed now, so the panel slides out towards the screen that holds the pointer now.
     const std::optional<ScreenInfo> screen = m_window->targetScreen();
@@ -181,7 +187,7 @@ void PanelController::slidOut()
 {
     m_saver->flushAll();
     if (!m_isShown)
-        panel()->hide();
+        m_window->orderOut();
 }
 
 void PanelController::toggle()
@@ -300,7 +306,11 @@ void PanelController::resizePanel(double width, bool persist)
 {
     if (!std::isfinite(width))
         return;
-    const double w = std::clamp(width, minimumPanelSize, maximumPanelSize);
+    double w = std::clamp(width, PanelFrames::minimumWidth, PanelFrames::maximumWidth);
+    // The panel stays on the screen it opened on, whichever screen the pointer crosses into.
+    const std::optional<ScreenInfo> screen = m_isShown ? m_window->shownScreen() : std::nullopt;
+    if (screen)
+        w = PanelFrames::shownWidth(w, screen->visibleFrame);
     // In effect at once (a shown panel follows); written only on release. A malformed or
     // unwritable config.json keeps the width for this run only.
     Settings inMemory = settings();
@@ -309,10 +319,8 @@ void PanelController::resizePanel(double width, bool persist)
     if (!persist)
         return;
     // The release places the panel even after moves of less than a point.
-    if (m_isShown) {
-        if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
-            m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
-    }
+    if (screen)
+        m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
     (void)updateSettings([w](Settings &s) { s.panelSize = w; });
 }
 
@@ -348,14 +356,19 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
     }
 
     // Pinning alone leaves the panel where it is, and so does a drag of the grip by less than
-    // a point.
+    // a point. The panel stays on the screen it opened on: during a drag of the grip the
+    // pointer may be on another.
     Settings oldPinnedAsNow = old;
     oldPinnedAsNow.pinned = now.pinned;
     Settings widthAsNow = old;
     widthAsNow.panelSize = now.panelSize;
-    const bool subPointResize = widthAsNow == now && std::abs(panel()->width() - now.panelSize) < 1;
-    if (m_isShown && !(oldPinnedAsNow == now) && !subPointResize) {
-        if (const std::optional<ScreenInfo> screen = m_window->targetScreen())
+    const bool widthOnly = widthAsNow == now;
+    if (m_isShown && !(oldPinnedAsNow == now)) {
+        const std::optional<ScreenInfo> screen = m_window->shownScreen();
+        const bool subPointResize =
+            widthOnly && screen &&
+            std::abs(PanelFrames::shownWidth(now.panelSize, screen->visibleFrame) - panel()->width()) < 1;
+        if (screen && !subPointResize)
             m_window->placeAtOnce(m_window->shownFrame(*screen, naturalHeight()));
     }
 

@@ -33,9 +33,6 @@ public:
     // Where the parts get the time from. Tests replace it to step over grace periods.
     using Clock = std::function<QDateTime()>;
 
-    static constexpr double minimumPanelSize = 120;
-    static constexpr double maximumPanelSize = 2000;
-
     // The platform services are kept by pointer and must outlive the controller. The clock
     // defaults to the current UTC time.
     explicit PanelController(const Platform &platform, Clock now = {}, QObject *parent = nullptr);
@@ -64,7 +61,8 @@ public:
     void terminate();
 
     // The grip reports while dragging (persist false) and once on release (persist true);
-    // only the release writes config.json.
+    // only the release writes config.json. A shown panel takes at most what its screen has
+    // room for, and so does what is stored.
     void resizePanel(double width, bool persist);
 
     NotePanel *panel() const;

@@ -8,6 +8,7 @@
 #include "views/Access.h"
 
 #include <QEasingCurve>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ PanelWindow::PanelWindow(Screens *screens, QObject *parent)
 
 PanelWindow::~PanelWindow()
 {
+    stopWaitingForRelease();
     m_slide->stop();
     delete m_panel;
 }
@@ -97,6 +99,18 @@ std::optional<ScreenInfo> PanelWindow::currentScreen() const
 void PanelWindow::rememberScreen(const ScreenInfo &screen)
 {
     m_lastUsedScreenID = screen.displayID;
+    m_shownScreenName = screen.name;
+}
+
+std::optional<ScreenInfo> PanelWindow::shownScreen() const
+{
+    if (m_screens) {
+        for (const ScreenInfo &screen : m_screens->screens()) {
+            if (screen.name == m_shownScreenName)
+                return screen;
+        }
+    }
+    return targetScreen();
 }
 
 QRect PanelWindow::shownFrame(const ScreenInfo &screen, double naturalHeight) const
@@ -113,14 +127,18 @@ QRect PanelWindow::hiddenFrame(const ScreenInfo &screen, double naturalHeight) c
 
 void PanelWindow::placeOutside(const ScreenInfo &screen, const QRect &shown)
 {
-    // Showing again during a slide-out: that slide ends here, and its completion sees the
-    // panel shown and leaves the window up.
-    if (m_slidingOut) {
-        m_slide->stop();
-        finishSlideOut();
-    }
+    const QRect hidden = PanelFrames::hiddenFrame(shown, screen.frame, settings().edge);
     m_slide->stop();
-    m_panel->setGeometry(PanelFrames::hiddenFrame(shown, screen.frame, settings().edge));
+    stopWaitingForRelease();
+    // Showing again during a slide-out: that slide ends here, and its completion sees the
+    // panel shown and leaves the window up. On its way out from where it is going back to, the
+    // panel turns round where it is.
+    if (m_slidingOut) {
+        finishSlideOut();
+        if (m_panel->isVisible() && PanelFrames::isOnSlidePath(m_panel->geometry(), hidden, shown))
+            return;
+    }
+    m_panel->setGeometry(hidden);
 }
 
 void PanelWindow::slide(const QRect &to, bool in)
@@ -160,6 +178,43 @@ void PanelWindow::finishSlideOut()
 {
     m_slidingOut = false;
     emit slidOut();
+}
+
+void PanelWindow::orderOut()
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton || !m_panel->isVisible()) {
+        stopWaitingForRelease();
+        m_panel->hide();
+        return;
+    }
+    // The window is beyond the screen's edge by now; it waits there.
+    if (!m_orderOutOnRelease) {
+        m_orderOutOnRelease = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+void PanelWindow::stopWaitingForRelease()
+{
+    if (!m_orderOutOnRelease)
+        return;
+    m_orderOutOnRelease = false;
+    qApp->removeEventFilter(this);
+}
+
+bool PanelWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the release has been delivered, the toolkit's button state has it too.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_orderOutOnRelease)
+                    orderOut();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace varnel

@@ -26,6 +26,16 @@ void DragHandle::setAlpha(qreal alpha)
     update();
 }
 
+std::optional<QPointF> DragHandle::pressPosition() const
+{
+    return m_pressed ? std::optional<QPointF>(m_pressPosition) : std::nullopt;
+}
+
+void DragHandle::cancel()
+{
+    m_pressed = false;
+}
+
 void DragHandle::paintEvent(QPaintEvent *)
 {
     if (!isActive())
@@ -45,6 +55,7 @@ void DragHandle::mousePressEvent(QMouseEvent *event)
         return;
     m_pressed = true;
     m_startY = event->globalPosition().y();
+    m_pressPosition = event->position();
     emit dragBegan();
 }
 

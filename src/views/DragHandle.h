@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 namespace varnel {
 
@@ -17,6 +18,12 @@ public:
     qreal alpha() const { return m_alpha; }
     void setAlpha(qreal alpha);
     bool isActive() const { return m_alpha > 0; }
+
+    // Where the press that began the drag was, in the handle's coordinates; nothing outside
+    // a drag.
+    std::optional<QPointF> pressPosition() const;
+    // Forgets the drag without ending it: the moves and the release that follow are ignored.
+    void cancel();
 
     QSize sizeHint() const override { return {side, side}; }
 
@@ -35,6 +42,7 @@ protected:
 private:
     qreal m_alpha = 1;
     qreal m_startY = 0;
+    QPointF m_pressPosition;
     bool m_pressed = false;
 };
 

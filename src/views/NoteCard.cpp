@@ -856,6 +856,22 @@ void NoteCard::setLifted(bool lifted)
     refreshChrome();
 }
 
+qreal NoteCard::dragGrabY() const
+{
+    if (m_dragHandle) {
+        if (const std::optional<QPointF> press = m_dragHandle->pressPosition())
+            return m_dragHandle->mapTo(this, *press).y();
+    }
+    return height() / 2.0;
+}
+
+void NoteCard::cancelDrag()
+{
+    if (m_dragHandle)
+        m_dragHandle->cancel();
+    setLifted(false);
+}
+
 void NoteCard::flash()
 {
     m_isFlashing = true;

@@ -90,6 +90,12 @@ public:
 
     void setLifted(bool lifted);
     bool isLifted() const { return m_isLifted; }
+    // How far below the card's top the pointer took hold of it, during a drag by the handle;
+    // the middle of the card otherwise.
+    qreal dragGrabY() const;
+    // Ends a drag without a drop: the card comes down, and the handle ignores the rest of the
+    // gesture (no dragMoved or dragEnded follows).
+    void cancelDrag();
 
     void beginDeleteConfirmation();
     void setConfirming(bool on);

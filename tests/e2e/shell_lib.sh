@@ -78,3 +78,23 @@ expect_panel_at() {
     }
     wait_for 5 _panel_at "$@" || fail "panel at '$(panel_geometry)', expected x=$1 y=$2 width=$3"
 }
+
+# sheet_geometry: "X Y W H SCROLLED": the visible part of the notes sheet in root coordinates
+# and how far the sheet is scrolled, from the layout report and the panel's place.
+sheet_geometry() {
+    local px py pw ph inset=0 layout
+    read -r px py pw ph <<<"$(panel_geometry)" || return 1
+    [ "$(state edge)" = "right" ] && inset=16
+    layout=$(state layoutDebug)
+    sed -E 's/.*scroll\[([-0-9]+),([-0-9]+) [0-9]+x[0-9]+\] clip\[[-0-9]+,[-0-9]+ ([0-9]+)x([0-9]+)\] doc\[[-0-9]+,([-0-9]+) .*/\1 \2 \3 \4 \5/' \
+        <<<"$layout" | awk -v px="$px" -v py="$py" -v inset="$inset" \
+        '{print px + inset + $1, py + $2, $3, $4, -$5}'
+}
+
+# card_top INDEX: how far below the top of the sheet's visible part the card's top is (negative
+# when it is scrolled above it).
+card_top() {
+    local scrolled
+    read -r _ _ _ _ scrolled <<<"$(sheet_geometry)"
+    state cardHeights | tr ',' '\n' | awk -v n="$1" -v s="$scrolled" 'NR <= n {top += $1} END {print top - s}'
+}

@@ -224,7 +224,8 @@ TEST_F(PanelChromeTest, ResizingClampsAndStoresTheWholeWidthOnRelease)
         int shown;
         double stored;
     };
-    const Case cases[] = {{100, 120, 120}, {3000, 2000, 2000}, {400.6, 401, 401}, {555, 555, 555}};
+    // The screen is 1440 wide: a drag stops where the grip still has room beside the panel.
+    const Case cases[] = {{100, 280, 280}, {3000, 1424, 1424}, {400.6, 401, 401}, {555, 555, 555}};
     start().show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
@@ -333,9 +334,54 @@ TEST_F(PanelChromeTest, NarrowestPanelKeepsTheGripOnTheInnerSide)
     start().show();
     controller->resizePanel(50, true);
     QApplication::processEvents();
-    EXPECT_EQ(panel()->width(), 120);
-    EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@104"));
-    EXPECT_EQ(view("column")->geometry().right(), 103);
+    EXPECT_EQ(panel()->width(), 280);
+    EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@264"));
+    EXPECT_EQ(view("column")->geometry().right(), 263);
+}
+
+TEST_F(PanelChromeTest, AtTheNarrowestWidthTheRowsAndTheCardsStillLayOut)
+{
+    writeNote(QStringLiteral("a"), "# Groceries\n\n- [ ] milk\n- [x] bread");
+    writeNote(QStringLiteral("b"), "hidden");
+    for (const ListStyle style : {ListStyle::rail, ListStyle::railRight, ListStyle::airy}) {
+        SCOPED_TRACE(rawValue(style).toStdString());
+        changeSettings([&](Settings &s) { s.listStyle = rawValue(style); });
+        start().show();
+        controller->sheet().hideNote(QStringLiteral("b"));
+        controller->resizePanel(50, true);
+        QApplication::processEvents();
+        ASSERT_EQ(panel()->width(), 280);
+
+        // Both rows show every item whole, side by side, inside the column.
+        const QRect column = view("column")->rect();
+        for (const char *rowName : {"topRow", "statusRow"}) {
+            QWidget *row = view(rowName);
+            EXPECT_TRUE(column.contains(QRect(row->mapTo(view("column"), QPoint()), row->size()))) << rowName;
+            QList<QWidget *> items;
+            for (QWidget *item : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (item->isVisible() && item->sizePolicy().horizontalPolicy() != QSizePolicy::Expanding)
+                    items << item;
+            }
+            std::sort(items.begin(), items.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QWidget *item = items[i];
+                EXPECT_GE(item->width(), item->sizeHint().width()) << item->objectName().toStdString();
+                EXPECT_TRUE(row->rect().contains(item->geometry())) << item->objectName().toStdString();
+                if (i > 0) {
+                    EXPECT_GT(item->x(), items[i - 1]->geometry().right())
+                        << item->objectName().toStdString();
+                }
+            }
+        }
+        EXPECT_GE(view("searchSlot")->width(), 60) << "room for the search field";
+
+        // The card's text column holds about sixteen characters.
+        NoteCard *card = controller->sheet().cards().value(0);
+        ASSERT_TRUE(card);
+        const QFontMetricsF metrics(card->baseFont());
+        EXPECT_GE(card->textView()->width(), 16 * metrics.horizontalAdvance(QLatin1Char('m')));
+        controller.reset();
+    }
 }
 
 // The panel as the user sees it, docked right and left, light and dark, written as PNG files

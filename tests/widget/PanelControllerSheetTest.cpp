@@ -25,9 +25,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -768,6 +772,276 @@ TEST_F(SheetTest, ANoteThatCannotBeCreatedLeavesTheSheetAsItWas)
     EXPECT_TRUE(shown[0]->informativeText().startsWith(
         QStringLiteral("The note file could not be created.\n\nYour typing is still in the panel")));
     QFile::remove(folder.path());
+}
+
+} // namespace
+
+// Dragging a card, and the sheet moving under a resting pointer.
+namespace {
+
+class SheetDragTest : public SheetTest {
+protected:
+    // `count` notes of the same height.
+    void startWithEqualNotes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), "short", 1000 - i);
+        start();
+        controller->show();
+        QCoreApplication::processEvents();
+    }
+    QScrollBar *bar() const
+    {
+        return controller->panel()->findChild<FadingClipView *>()->verticalScrollBar();
+    }
+    QWidget *viewport() const { return controller->panel()->findChild<FadingClipView *>()->viewport(); }
+    qsizetype indexOf(const QString &id) const { return controller->sheet().visibleNoteIDs().indexOf(id); }
+};
+
+TEST_F(SheetDragTest, TheDropFollowsThePointerIntoTheDocumentWhenTheSheetScrolls)
+{
+    startWithEqualNotes(30);
+    NoteCard *dragged = controller->sheet().cards().first();
+    const QString id = dragged->id();
+    const int h = dragged->height();
+    emit dragged->dragBegan(dragged);
+    emit dragged->dragMoved(dragged, 2);
+    // A turn of the wheel under the resting pointer: the pointer is now three and a quarter
+    // cards further down the sheet.
+    QWheelEvent wheel(QPointF(50, 50), viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport(), &wheel);
+    ASSERT_GT(bar()->value(), 0) << "the wheel scrolls the sheet during the drag";
+    bar()->setValue(3 * h + h / 4 - 2);
+    EXPECT_EQ(indexOf(id), 3) << "the card moves while the pointer rests";
+    emit dragged->dragEnded(dragged);
+    EXPECT_EQ(storedOrder().indexOf(id), 3);
+}
+
+TEST(AutoScroll, FasterTheCloserTheDragIsToAnEdge)
+{
+    struct Case {
+        double y;
+        int step;
+    };
+    // A viewport 800 high: the bands are the 48 points at either edge.
+    const Case cases[] = {
+        {400, 0}, {48, 0},   {752, 0},              // outside the bands
+        {47, -1}, {24, -12}, {0, -24},  {-30, -24}, // the top band, then above the viewport
+        {753, 1}, {776, 12}, {800, 24}, {900, 24},  // the bottom band, then below
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoteSheet::autoScrollStep(c.y, 800), c.step) << c.y;
+    EXPECT_EQ(NoteSheet::autoScrollStep(5, 40), -12) << "a short viewport has narrower bands";
+    EXPECT_EQ(NoteSheet::autoScrollStep(20, 40), 0) << "and keeps its middle free";
+}
+
+TEST_F(SheetDragTest, ADragRestingNearAnEdgeScrollsAndCarriesTheCardAlong)
+{
+    startWithEqualNotes(30);
+    NoteCard *dragged = controller->sheet().cards().first();
+    const QString id = dragged->id();
+    // Without a press on the handle the pointer holds the card at its middle.
+    const int grabbedAt = dragged->height() / 2;
+    emit dragged->dragBegan(dragged);
+    emit dragged->dragMoved(dragged, viewport()->height() - 6 - grabbedAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf(id) >= 6; }, 10000))
+        << "held at the bottom edge it passed " << indexOf(id) << " cards";
+    EXPECT_GT(bar()->value(), 0);
+
+    // Back in the middle the sheet rests; at the top edge it scrolls back up.
+    emit dragged->dragMoved(dragged, viewport()->height() / 2 - grabbedAt);
+    const int resting = bar()->value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar()->value(), resting);
+    emit dragged->dragMoved(dragged, 4 - grabbedAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->value() == 0; }, 10000));
+    EXPECT_EQ(indexOf(id), 0);
+    emit dragged->dragEnded(dragged);
+    QTest::qWait(100);
+    EXPECT_EQ(bar()->value(), 0) << "the drop stops the scrolling";
+}
+
+TEST_F(SheetDragTest, HidingThePanelCancelsADrag)
+{
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteCard *a = card("A");
+    emit a->dragBegan(a);
+    a->setLifted(true); // what the handle does
+    emit a->dragMoved(a, a->height() * 1.5);
+    ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
+
+    controller->hide();
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet) << "the card is back in its place";
+    EXPECT_FALSE(a->isLifted());
+    EXPECT_FALSE(controller->sheet().isDraggingNote());
+    // The release that comes after the hide changes nothing.
+    emit a->dragMoved(a, a->height() * 1.5);
+    emit a->dragEnded(a);
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+
+    // A note that goes while it is dragged (automation deletes it) takes its drag along.
+    NoteCard *g = card("G");
+    emit g->dragBegan(g);
+    controller->sheet().deleteNote(QStringLiteral("G"));
+    EXPECT_FALSE(controller->sheet().isDraggingNote());
+
+    // Pointer-exit hiding works again.
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    controller->show();
+    auto *root = controller->panel()->findChild<PanelChrome *>();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), root->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(root, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isShown(); }, 2000));
+}
+
+TEST_F(SheetDragTest, AHideDuringADragByTheHandleWaitsForTheReleaseBeforeTheWindowGoes)
+{
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteCard *a = card("A");
+    a->setHovered(true); // the handle shows on hover
+    auto *handle = a->findChild<QWidget *>(QStringLiteral("dragHandle"));
+    ASSERT_NE(handle, nullptr);
+    const QPoint press = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, press);
+    ASSERT_TRUE(controller->sheet().isDraggingNote());
+    const QPointF down(press.x(), press.y() + a->height() * 1.5);
+    QMouseEvent move(QEvent::MouseMove, down, handle->mapToGlobal(down), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"B", "E", "G", "A"}));
+
+    controller->hide();
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
+    EXPECT_FALSE(a->isLifted());
+    // The button is still down: the window waits beyond the screen's edge for its release.
+    EXPECT_TRUE(controller->panel()->isVisible());
+    EXPECT_FALSE(controller->panel()->geometry().intersects(QRect(0, 0, 1920, 1080)));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, down.toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->panel()->isVisible(); }, 1000));
+    EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet) << "the release drops nothing";
+    EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
+}
+
+TEST_F(SheetDragTest, DraggingTheScrollBarThumbBuildsTheCardsItPassesAtOnce)
+{
+    QByteArray text;
+    for (int line = 0; line < 12; ++line)
+        text += "line of a long note\n";
+    for (int i = 0; i < 120; ++i)
+        writeNote(QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')), text, 1000 - i);
+    start();
+    controller->show();
+    QCoreApplication::processEvents();
+    QScrollBar *scroller = bar();
+    QStyleOptionSlider option;
+    option.initFrom(scroller);
+    option.orientation = Qt::Vertical;
+    option.minimum = scroller->minimum();
+    option.maximum = scroller->maximum();
+    option.sliderPosition = option.sliderValue = scroller->value();
+    option.pageStep = scroller->pageStep();
+    option.singleStep = scroller->singleStep();
+    const QRect thumb = scroller->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, scroller);
+    ASSERT_TRUE(thumb.isValid());
+    QTest::mousePress(scroller, Qt::LeftButton, {}, thumb.center());
+    // A long, quick drag: nothing else runs between the moves.
+    for (int step = 1; step <= 8; ++step) {
+        const QPointF at(thumb.center().x(), thumb.center().y() + step * scroller->height() / 16);
+        QMouseEvent move(QEvent::MouseMove, at, scroller->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(scroller, &move);
+        ASSERT_GT(scroller->value(), 0);
+        for (NoteCard *c : controller->sheet().cards()) {
+            const QRect inView =
+                viewport()->rect().intersected(QRect(c->mapTo(viewport(), QPoint(0, 0)), c->size()));
+            if (!inView.isEmpty()) {
+                EXPECT_TRUE(c->isMaterialized()) << c->id().toStdString() << " at step " << step;
+            }
+        }
+    }
+    QTest::mouseRelease(scroller, Qt::LeftButton, {}, thumb.center());
+}
+
+TEST_F(SheetDragTest, AfterBookmarkingTheCardThatMovedAwayIsNoLongerHighlighted)
+{
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteCard *a = card("A");
+    const QPoint pointer = a->mapToGlobal(QPoint(a->width() / 2, a->height() / 2));
+    QCursor::setPos(pointer);
+    QEnterEvent enter(QPointF(a->width() / 2, a->height() / 2), QPointF(a->width() / 2, a->height() / 2),
+                      QPointF(pointer));
+    QApplication::sendEvent(a, &enter);
+    ASSERT_TRUE(a->isHovered());
+
+    controller->sheet().togglePinNote(QStringLiteral("A")); // A goes to the top
+    QCoreApplication::processEvents();
+    ASSERT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"A", "B", "E", "G"}));
+    for (NoteCard *c : controller->sheet().cards()) {
+        if (!c->rect().contains(c->mapFromGlobal(pointer))) {
+            EXPECT_FALSE(c->isHovered()) << c->id().toStdString();
+        }
+    }
+    EXPECT_FALSE(a->isHovered());
+}
+
+TEST_F(SheetDragTest, AConfirmationAnsweredWithThePointerOutsideLetsThePanelGo)
+{
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    startWithExampleSheet();
+    controller->show();
+    auto *root = controller->panel()->findChild<PanelChrome *>();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), root->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(root, &enter);
+    controller->sheet().confirmDelete(QStringLiteral("A"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    fake.screens.pointer = QPoint(200, 500);
+    QTest::qWait(700);
+    ASSERT_TRUE(controller->isShown()) << "held while the confirmation shows";
+
+    controller->sheet().cancelAllConfirmations();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isShown(); }, 1500));
+}
+
+TEST_F(SheetDragTest, TheNoteMenuHoldsAPanelThatHidesOnPointerExit)
+{
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    startWithExampleSheet();
+    controller->show();
+    QCoreApplication::processEvents();
+    auto *root = controller->panel()->findChild<PanelChrome *>();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), root->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(root, &enter);
+    NoteCard *a = card("A");
+    a->setHovered(true);
+    auto *menuButton = a->findChild<QPushButton *>(QStringLiteral("menuButton"));
+    ASSERT_NE(menuButton, nullptr);
+    menuButton->click();
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = a->findChild<QMenu *>()) && menu->isVisible(); }, 1000));
+    // The menu's popup takes the pointer from the panel.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    QTest::qWait(700);
+    EXPECT_TRUE(controller->isShown()) << "Copy as Markdown and Delete stay in reach";
+    menu->close();
 }
 
 } // namespace

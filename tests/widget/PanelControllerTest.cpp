@@ -5,10 +5,13 @@
 #include "panel/NotePanel.h"
 #include "panel/PanelFrames.h"
 #include "views/Access.h"
+#include "views/PanelChrome.h"
 #include "views/PanelRootView.h"
+#include "views/ResizeGrip.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -426,6 +429,148 @@ TEST_F(PanelControllerTest, TerminateRemovesTheMonitorsAndLeavesTheWindow)
     EXPECT_TRUE(panel()->isVisible());
     QTest::keyClick(panel(), Qt::Key_Escape);
     EXPECT_TRUE(controller->isShown()) << "no key monitor after terminate";
+}
+
+TEST_F(PanelControllerTest, ThePanelIsNeverWiderThanItsScreenLessTheGripAndTheSettingStays)
+{
+    struct Case {
+        const char *name;
+        QRect screen;
+        double panelSize;
+        QRect shown;
+    };
+    const Case cases[] = {
+        {"2000 on a 1920 screen", QRect(0, 0, 1920, 1080), 2000, QRect(16, 12, 1904, 1056)},
+        {"kept from a bigger monitor, on 800x600", QRect(0, 0, 800, 600), 1000, QRect(16, 12, 784, 576)},
+        {"narrower than the layout needs", QRect(0, 0, 1440, 900), 120, QRect(1160, 12, 280, 876)},
+        {"fits", QRect(0, 0, 1440, 900), 400, QRect(1040, 12, 400, 876)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.screens.list = {FakeScreens::make(QStringLiteral("ONLY"), c.screen)};
+        fake.screens.pointer = c.screen.center();
+        fake.screens.changed();
+        changeSettings([&](Settings &s) { s.panelSize = c.panelSize; });
+        controller->show();
+        EXPECT_EQ(panel()->geometry(), c.shown);
+        EXPECT_EQ(settings().panelSize, c.panelSize) << "showing changes no setting";
+        EXPECT_FALSE(QFile::exists(Settings::configPath())) << "nor the file";
+        controller->hide();
+    }
+}
+
+TEST_F(PanelControllerTest, GripDragAcrossAMonitorBoundaryKeepsThePanelOnItsScreen)
+{
+    struct Case {
+        const char *name;
+        Edge edge;
+        QPoint opensAt;   // the pointer when the panel opens
+        int dragTo;       // where the grip is dragged, on the other monitor
+        QRect duringDrag; // the panel while the pointer is there
+        double stored;
+    };
+    const Case cases[] = {
+        // Docked right on the external monitor, dragged far onto the laptop: the panel stays on
+        // the external monitor, as wide as it can be there.
+        {"right edge of the right monitor", Edge::right, QPoint(2000, 500), 200, QRect(1456, 12, 1904, 1056),
+         1904},
+        // Docked left on the laptop, dragged onto the external monitor.
+        {"left edge of the left monitor", Edge::left, QPoint(700, 400), 3000, QRect(0, 37, 1424, 851), 1424},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // In the file as well: the release writes the width into what config.json holds.
+        QFile::remove(Settings::configPath());
+        ASSERT_TRUE(updateSettings([&](Settings &s) {
+            s.edge = c.edge;
+            s.panelSize = 400;
+            s.animationDuration = 0;
+        }));
+        fake.screens.pointer = c.opensAt;
+        controller->show();
+        auto *grip = panel()->findChild<ResizeGrip *>();
+        ASSERT_NE(grip, nullptr);
+        const QPoint press(8, 28);
+        const QPoint pressOnScreen = grip->mapToGlobal(press);
+        QTest::mousePress(grip, Qt::LeftButton, {}, press);
+        // The drag crosses the boundary in steps; the screen under the pointer changes on the way.
+        for (const int x : {(pressOnScreen.x() + c.dragTo) / 2, c.dragTo}) {
+            fake.screens.pointer = QPoint(x, pressOnScreen.y());
+            QMouseEvent move(QEvent::MouseMove, grip->mapFromGlobal(QPointF(fake.screens.pointer)),
+                             QPointF(fake.screens.pointer), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grip, &move);
+        }
+        EXPECT_EQ(panel()->geometry(), c.duringDrag);
+        const QPoint end = grip->mapFromGlobal(fake.screens.pointer);
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, end);
+        EXPECT_EQ(panel()->geometry(), c.duringDrag) << "the release places it on the same screen";
+        EXPECT_EQ(settings().panelSize, c.stored);
+        EXPECT_EQ(Settings::load().settings.panelSize, c.stored) << "the drag stores what the screen shows";
+        controller->hide();
+    }
+}
+
+TEST_F(PanelControllerTest, ShowingDuringTheSlideOutTurnsRoundWhereThePanelIs)
+{
+    changeSettings([](Settings &s) { s.animationDuration = 0.6; });
+    controller->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->x() == 1040; }, 3000));
+    controller->hide();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->x() > 1100; }, 3000));
+    const int turnedAt = panel()->x();
+    ASSERT_LT(turnedAt, 1444) << "still on its way out";
+    controller->show();
+    EXPECT_LE(panel()->x(), turnedAt) << "no jump to the hidden frame";
+    int farthest = panel()->x();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            farthest = std::max(farthest, panel()->x());
+            return panel()->x() == 1040;
+        },
+        3000));
+    EXPECT_LE(farthest, turnedAt) << "it only came back in";
+    EXPECT_TRUE(panel()->isVisible());
+}
+
+// Any menu of the panel holds it open; letting go with the pointer outside runs the exit
+// rule then, as if the pointer had just left.
+TEST_F(PanelControllerTest, AnOpenMenuHoldsThePanelAndClosingItOutsideRunsTheExitRule)
+{
+    struct Case {
+        const char *name;
+        bool hideOnPointerExit;
+        QPoint pointerAtClose;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"closed outside", true, QPoint(200, 400), true},
+        {"closed over the panel", true, QPoint(1200, 400), false},
+        {"closed outside, typing panel without exit hiding", false, QPoint(200, 400), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        changeSettings([&](Settings &s) { s.hideOnPointerExit = c.hideOnPointerExit; });
+        controller->show();
+        QApplication::setActiveWindow(panel());
+        ASSERT_TRUE(panel()->isKey());
+        pointerEnters();
+        auto *menu = new QMenu(root());
+        menu->addAction(QStringLiteral("Copy as Markdown"));
+        menu->popup(panel()->mapToGlobal(QPoint(100, 100)));
+        // The popup takes the pointer from the panel.
+        pointerLeaves();
+        fake.screens.pointer = QPoint(200, 400);
+        QTest::qWait(700);
+        EXPECT_TRUE(controller->isShown()) << "held while the menu is open";
+
+        fake.screens.pointer = c.pointerAtClose;
+        menu->close();
+        EXPECT_EQ(waitUntilHidden(1500), c.hides);
+        EXPECT_EQ(controller->isShown(), !c.hides);
+        delete menu;
+        controller->hide();
+        QTest::qWait(10);
+    }
 }
 
 } // namespace
