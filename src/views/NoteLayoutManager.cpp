@@ -372,6 +372,18 @@ void NoteLayoutManager::draw(QPainter *painter, const QRectF &exposed) const
     painter->restore();
 }
 
+QString NoteLayoutManager::missingImageLabel(const QString &path, const QFont &font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    const QString prefix = QStringLiteral("Missing ");
+    const QString name = QFileInfo(path).fileName();
+    // The name loses its middle first: its date and its extension tell images apart.
+    const qreal nameWidth = width - metrics.horizontalAdvance(prefix);
+    if (nameWidth >= metrics.horizontalAdvance(QStringLiteral("\u2026")))
+        return prefix + metrics.elidedText(name, Qt::ElideMiddle, nameWidth);
+    return metrics.elidedText(prefix + name, Qt::ElideRight, std::max<qreal>(width, 0));
+}
+
 void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const
 {
     const QColor color = UI::tertiaryText().resolved();
@@ -382,13 +394,13 @@ void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, 
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     QFont font = document()->defaultFont();
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     painter->setFont(font);
     painter->setPen(color);
-    const QString label = QStringLiteral("Missing ") + QFileInfo(path).fileName();
+    const QString label = missingImageLabel(path, font, rect.width() - 2 * missingLabelInset);
     const QFontMetricsF metrics(font);
     const qreal baseline = rect.center().y() - metrics.height() / 2 + metrics.ascent();
-    painter->drawText(QPointF(rect.left() + 8, baseline), label);
+    painter->drawText(QPointF(rect.left() + missingLabelInset, baseline), label);
 }
 
 } // namespace varnel

@@ -69,6 +69,12 @@ public:
     // Draws boxes and images over the text already drawn; `exposed` in document coordinates.
     void draw(QPainter *painter, const QRectF &exposed) const;
 
+    // The label of a missing image's placeholder, "Missing " and the file name, shortened in
+    // the middle of the name to fit `width` in `font`.
+    static QString missingImageLabel(const QString &path, const QFont &font, qreal width);
+    // Inside the placeholder's box, left and right of its label.
+    static constexpr qreal missingLabelInset = 8;
+
     // The font, for a character drawn invisibly, that makes its line `lineHeight` tall.
     static QFont lineHeightFont(const QFont &base, qreal lineHeight);
     // How much taller than its text a line of `block` is laid out (its proportional

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
@@ -145,6 +146,54 @@ TEST_F(TextViewFixture, ImagesTakeTheirWidthOnALineOfTheirHeightAndPadding)
         EXPECT_LE(height, size.height() + 7);
         const QRectF rect = view.layoutManager()->imageRect(images[i]);
         EXPECT_EQ(rect.size(), size);
+    }
+}
+
+TEST_F(TextViewFixture, MissingImageLabelStaysInsideItsBox)
+{
+    struct Case {
+        const char *name;
+        QString file;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"short name", QStringLiteral("gone.png"), false},
+        {"name of a pasted image", QStringLiteral("2025-03-14-092653-0A1B2C.png"), true},
+        {"very long name", QStringLiteral("a-very-long-name-that-no-placeholder-could-ever-hold.png"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(QStringLiteral("above\n![](attachments/") + c.file + QStringLiteral(")\nbelow"));
+        ASSERT_EQ(view.layoutManager()->images().size(), 1);
+        const QRectF box = view.layoutManager()->imageRect(view.layoutManager()->images()[0]);
+        ASSERT_EQ(box.size(), QSizeF(170, 30));
+
+        QFont font = view.document()->defaultFont();
+        font.setPixelSize(10);
+        const qreal room = box.width() - 2 * NoteLayoutManager::missingLabelInset;
+        const QString label = NoteLayoutManager::missingImageLabel(c.file, font, room);
+        EXPECT_TRUE(label.startsWith(QStringLiteral("Missing "))) << label.toStdString();
+        EXPECT_EQ(label == QStringLiteral("Missing ") + c.file, !c.shortened) << label.toStdString();
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(label), room);
+
+        // Right of the box, along its height, nothing but the background is drawn; inside it
+        // the label is.
+        const QImage shot = view.grab().toImage();
+        const QPoint toViewport = viewportPoint({0, 0}).toPoint();
+        const QRect drawn = box.toAlignedRect().translated(toViewport);
+        const QRgb background = shot.pixel(shot.width() - 2, drawn.center().y());
+        int outside = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x = drawn.right() + 1; x < shot.width(); ++x)
+                outside += shot.pixel(x, y) != background;
+        }
+        EXPECT_EQ(outside, 0);
+        int inside = 0;
+        for (int y = drawn.top() + 3; y <= drawn.bottom() - 3; ++y) {
+            for (int x = drawn.left() + 3; x <= drawn.right() - 3; ++x)
+                inside += shot.pixel(x, y) != background;
+        }
+        EXPECT_GT(inside, 20);
     }
 }
 

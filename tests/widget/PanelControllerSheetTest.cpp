@@ -554,8 +554,10 @@ TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
     const Case cases[] = {{"PNG bytes", png, true}, {"not an image", QByteArray("nonsense"), false}};
     for (const Case &c : cases) {
         std::optional<std::optional<QString>> result;
-        controller->saver().storeImage(Attachments::Source::bytes(c.data),
-                                       [&](std::optional<QString> name) { result = name; });
+        controller->saver().storeImage(Attachments::Source::bytes(c.data), [&](std::optional<QString> name) {
+            result = name;
+            return false;
+        });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000)) << c.name;
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(result->has_value(), c.stored) << c.name;
