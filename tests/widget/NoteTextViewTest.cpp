@@ -391,6 +391,70 @@ TEST_F(TextViewFixture, PastedImageGoesOnALineOfItsOwn)
     }
 }
 
+// A large image takes a while to store; the note is edited meanwhile. The reference goes
+// where the image was pasted, on a line of its own, and the text typed at the paste point
+// follows it, as it would had the image been stored at once.
+TEST_F(TextViewFixture, ImageStoredLaterGoesWhereItWasPasted)
+{
+    const QString ref = QStringLiteral("![](attachments/late.png)");
+    auto caretAt = [&](int position) {
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(position);
+        view.setTextCursor(cursor);
+    };
+    struct Case {
+        const char *name;
+        QString text;
+        int pasteAt;
+        std::function<void()> meanwhile;
+        QString expected;
+        // Where the user's caret ends up, counted from the end of the text.
+        int caretFromEnd;
+    };
+    const Case cases[] = {
+        {"a line typed above", QStringLiteral("Line one\nLine two"), 8,
+         [&] {
+             QTextCursor top(view.document());
+             top.insertText(QStringLiteral("New first line\n"));
+         },
+         "New first line\nLine one\n" + ref + "\nLine two", 9},
+        {"typing at the paste point", QStringLiteral("hello"), 5,
+         [&] { view.insertPlainText(QStringLiteral(" world")); }, "hello\n" + ref + "\n world", 0},
+        {"the text before it deleted", QStringLiteral("abc def"), 4,
+         [&] {
+             QTextCursor start(view.document());
+             start.setPosition(4, QTextCursor::KeepAnchor);
+             start.removeSelectedText();
+         },
+         ref + "\ndef", 3},
+        {"caret moved away", QStringLiteral("a\nb"), 3, [&] { caretAt(0); }, "a\nb\n" + ref + "\n",
+         int(4 + ref.size() + 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.text);
+        caretAt(c.pasteAt);
+        std::function<bool(std::optional<QString>)> pending;
+        view.storeImage = [&](const Attachments::Source &, std::function<bool(std::optional<QString>)> done) {
+            pending = std::move(done);
+        };
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/jpeg"), QByteArray("\xFF\xD8\xFF"));
+        QApplication::clipboard()->setMimeData(mime);
+        view.paste();
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(view.toPlainText(), c.text);
+
+        c.meanwhile();
+        EXPECT_TRUE(pending(QStringLiteral("late.png")));
+        EXPECT_EQ(view.noteText(), c.expected);
+        EXPECT_EQ(view.textCursor().position(), c.expected.size() - c.caretFromEnd);
+        // One step to undo, apart from the edits around it.
+        view.undo();
+        EXPECT_FALSE(view.noteText().contains(ref));
+    }
+}
+
 TEST_F(TextViewFixture, PasteWithoutAStoredImageOrImageDataIsAPlainPaste)
 {
     setText(QStringLiteral("ab"));

@@ -28,6 +28,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -533,6 +536,119 @@ TEST_F(SheetTest, TheSweepKeepsImagesOfUnsavedTypingAndSweepsNothingWhenANoteIsU
         EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(typed))) << c.name;
         EXPECT_EQ(QFileInfo::exists(*store.attachmentURL(orphan)), !c.orphanGoes) << c.name;
         EXPECT_TRUE(controller->saver().isSavePending(QStringLiteral("a"))) << c.name;
+    }
+}
+
+// The sweep runs on the worker behind the image jobs asked for before it, with the names
+// to keep taken when it is asked for: before the image is written, or after it is written
+// but before its completion has put the reference into a note.
+TEST_F(SheetTest, AnImageBeingPastedIsNeverSwept)
+{
+    writeNote(QStringLiteral("a"), "text");
+    start();
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_ARGB32).save(&buffer, "PNG");
+    }
+    const NoteStore store(folder.path());
+    auto exists = [&](const QString &name) { return QFileInfo::exists(*store.attachmentURL(name)); };
+    auto sweep = [&] {
+        controller->saver().sweepAttachments(controller->sheet().imagesInCards());
+        controller->saver().attachmentQueue().waitForIdle();
+    };
+
+    std::optional<QString> stored;
+    bool completed = false;
+    controller->saver().storeImage(Attachments::Source::bytes(png), [&](std::optional<QString> name) {
+        stored = name;
+        completed = true;
+        return false; // the note the image was pasted into is gone
+    });
+    sweep(); // asked for while the image was still to be written
+    ASSERT_FALSE(completed);
+    const QStringList written = store.discoverAttachments();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(exists(written[0]));
+    sweep(); // written, and its completion not yet run
+    EXPECT_TRUE(exists(written[0]));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 2000));
+    EXPECT_EQ(stored, written[0]);
+    // The paste came to nothing: the image is an orphan like any other.
+    sweep();
+    EXPECT_FALSE(exists(written[0]));
+}
+
+// Undo can bring back any text a card held this run, so the images those texts name stay
+// until the program starts again, even when no note names them any more.
+TEST_F(SheetTest, ImagesThatUndoCanBringBackAreNotSwept)
+{
+    const QString loaded = QStringLiteral("2026-03-14-092653-0A1B2C.png");
+    const QString orphan = QStringLiteral("2026-03-14-092653-FFFFFF.png");
+    struct Case {
+        const char *name;
+        QString note;
+        bool paste;
+    };
+    const Case cases[] = {
+        {"pasted this run", QStringLiteral("text"), true},
+        {"in the note when it was loaded", QStringLiteral("text\n") + Attachments::markdown(loaded) + u'\n',
+         false},
+    };
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_ARGB32).save(&buffer, "PNG");
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeNote(QStringLiteral("a"), c.note.toUtf8());
+        const NoteStore store(folder.path());
+        ASSERT_TRUE(store.writeAttachment(png, loaded));
+        ASSERT_TRUE(store.writeAttachment(png, orphan));
+        start();
+        NoteTextView *view = card("a")->textView();
+        ASSERT_TRUE(view);
+
+        QString image = loaded;
+        if (c.paste) {
+            QTextCursor caret = view->textCursor();
+            caret.movePosition(QTextCursor::End);
+            view->setTextCursor(caret);
+            auto *mime = new QMimeData;
+            mime->setData(QStringLiteral("image/png"), png);
+            QGuiApplication::clipboard()->setMimeData(mime);
+            view->paste();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->noteText().contains(u'!'); }, 2000));
+            image = *Attachments::referenced(view->noteText()).begin();
+            ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        }
+        const QString withImage = view->noteText();
+
+        // The image's line goes, and the note reaches its file: the save starts a sweep.
+        QTextCursor line(view->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        line.removeSelectedText();
+        EXPECT_EQ(view->noteText(), QStringLiteral("text\n"));
+        now = now.addSecs(61);
+        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        controller->saver().attachmentQueue().waitForIdle();
+        EXPECT_EQ(read(QStringLiteral("a")), "text\n");
+        EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
+        // What no text of this run named is still swept.
+        EXPECT_FALSE(QFileInfo::exists(*store.attachmentURL(orphan)));
+
+        view->undo();
+        EXPECT_EQ(view->noteText(), withImage);
+        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("a"))), withImage);
+        EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
     }
 }
 
