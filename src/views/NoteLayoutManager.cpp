@@ -88,6 +88,8 @@ NoteLayoutManager::NoteLayoutManager(QTextDocument *document, QTextEdit *view)
     readText();
     m_markers = Checkbox::markers(m_text);
     m_images = InlineImage::spans(m_text);
+    m_narrowedThisPass.setSingleShot(true);
+    m_narrowedThisPass.setInterval(0);
 }
 
 void NoteLayoutManager::readText()
@@ -120,6 +122,25 @@ void NoteLayoutManager::refreshImageLines()
         if (block.isValid())
             rehighlightBlock(block);
     }
+}
+
+void NoteLayoutManager::widthChanged()
+{
+    const qreal width = availableImageWidth();
+    if (m_imageWidth && std::abs(width - *m_imageWidth) < 0.5)
+        return;
+    // Narrower images can make the sheet short enough to drop its scroll bar, which widens
+    // the note, and wider images bring the bar back: the two would take turns for ever,
+    // nested in one layout pass. Widening back in the same pass to the width just left
+    // keeps the narrower images.
+    if (m_imageWidth && width > *m_imageWidth && m_narrowedThisPass.isActive() && m_imageWidthBefore &&
+        std::abs(width - *m_imageWidthBefore) < 0.5)
+        return;
+    if (m_imageWidth && width < *m_imageWidth)
+        m_narrowedThisPass.start();
+    m_imageWidthBefore = m_imageWidth;
+    m_imageWidth = width;
+    refreshImageLines();
 }
 
 QString NoteLayoutManager::documentText(int position, int count) const
@@ -256,7 +277,7 @@ qreal NoteLayoutManager::availableImageWidth() const
 QSizeF NoteLayoutManager::imageSize(const ImageSpan &image) const
 {
     const auto picture = AttachmentImages::shared().image(image.path, m_attachmentsBase);
-    return AttachmentImages::displaySize(picture, availableImageWidth());
+    return AttachmentImages::displaySize(picture, imageWidth());
 }
 
 QRectF NoteLayoutManager::lineFragment(qsizetype position, qreal *x) const

@@ -144,11 +144,7 @@ void NoteTextView::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
     // Images are scaled to the width available; their lines follow it.
-    if (viewport()->width() != m_lastWidth) {
-        m_lastWidth = viewport()->width();
-        if (!m_layout->images().isEmpty())
-            m_layout->refreshImageLines();
-    }
+    m_layout->widthChanged();
     emit resized();
 }
 

@@ -76,7 +76,6 @@ private:
     NoteLayoutManager *m_layout;
     bool m_togglingCheckbox = false;
     bool m_dropTarget = false;
-    int m_lastWidth = -1;
 };
 
 } // namespace varnel

@@ -11,6 +11,7 @@
 #include "panel/PanelController.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
+#include "views/NoteLayoutManager.h"
 #include "views/NoteTextView.h"
 #include "views/PanelChrome.h"
 #include "views/PointerPopUpButton.h"
@@ -650,6 +651,39 @@ TEST_F(SheetTest, ImagesThatUndoCanBringBackAreNotSwept)
         EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("a"))), withImage);
         EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
     }
+}
+
+// Narrower images make the note shorter. When that is just enough to drop the sheet's scroll
+// bar, the note widens, its images grow and the bar comes back; the layout must settle
+// instead of taking turns until the stack runs out.
+TEST_F(SheetTest, ANoteWhoseImagesDecideTheScrollBarSettles)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("attachments"));
+    QImage image(600, 400, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("attachments/x.png"))));
+    writeNote(QStringLiteral("note"), "Line one\n![](attachments/x.png)\nLine two");
+    start();
+    controller->show();
+    QTest::qWait(100);
+    controller->sheet().clickNoteText(QStringLiteral("note"));
+    NoteTextView *view = card("note")->textView();
+    ASSERT_TRUE(view);
+    for (const QString &key :
+         {QStringLiteral("end"), QStringLiteral("return"), QStringLiteral("backspace")}) {
+        SCOPED_TRACE(key.toStdString());
+        if (key == QStringLiteral("end"))
+            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        else
+            QTest::keyClick(view, key == QStringLiteral("return") ? Qt::Key_Return : Qt::Key_Backspace);
+        QTest::qWait(50);
+        (void)controller->panel()->grab();
+        // The image fits the note's column.
+        const NoteLayoutManager *layout = view->layoutManager();
+        ASSERT_EQ(layout->images().size(), 1);
+        EXPECT_LE(layout->imageRect(layout->images()[0]).right(), view->viewport()->width());
+    }
+    EXPECT_EQ(view->noteText(), QStringLiteral("Line one\n![](attachments/x.png)\nLine two"));
 }
 
 TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
