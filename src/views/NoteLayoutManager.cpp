@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -393,6 +394,13 @@ void NoteLayoutManager::draw(QPainter *painter, const QRectF &exposed) const
     painter->restore();
 }
 
+QFont NoteLayoutManager::missingImageFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(10);
+    return font;
+}
+
 QString NoteLayoutManager::missingImageLabel(const QString &path, const QFont &font, qreal width)
 {
     const QFontMetricsF metrics(font);
@@ -414,8 +422,7 @@ void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, 
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    QFont font = document()->defaultFont();
-    font.setPixelSize(10);
+    const QFont font = missingImageFont();
     painter->setFont(font);
     painter->setPen(color);
     const QString label = missingImageLabel(path, font, rect.width() - 2 * missingLabelInset);

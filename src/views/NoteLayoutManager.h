@@ -74,6 +74,8 @@ public:
     // Draws boxes and images over the text already drawn; `exposed` in document coordinates.
     void draw(QPainter *painter, const QRectF &exposed) const;
 
+    // The system font of the missing image's placeholder label.
+    static QFont missingImageFont();
     // The label of a missing image's placeholder, "Missing " and the file name, shortened in
     // the middle of the name to fit `width` in `font`.
     static QString missingImageLabel(const QString &path, const QFont &font, qreal width);

@@ -8,15 +8,19 @@ mkdir -p "$NOTES" "$ATTACHMENTS"
 printf '{"animationDuration" : 0, "hideOnPointerExit" : false}' >"$NOTES/config.json"
 printf 'start' >"$NOTES/keep.md"
 printf 'scratch' >"$NOTES/scratch.md"
-touch -d '-1 hours' "$NOTES/scratch.md"
 orphan=2020-01-01-000000-ABCDEF.png
 convert -size 8x8 xc:red "$ATTACHMENTS/$orphan"
 big_photo "$E2E_WORK/photo.jpg"
 clip_file "$E2E_WORK/photo.jpg"
 
 start_app
-wait_state noteIDs keep,scratch
-focus_note keep 0
+ids=$(state noteIDs)
+case $ids in
+keep,scratch) tab=0 ;;
+scratch,keep) tab=1 ;;
+*) fail "the sheet shows '$ids'" ;;
+esac
+focus_note keep "$tab"
 post VarnelPaste
 name=$(wait_reference 60)
 log "stored as $name"

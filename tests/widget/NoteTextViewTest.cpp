@@ -168,8 +168,7 @@ TEST_F(TextViewFixture, MissingImageLabelStaysInsideItsBox)
         const QRectF box = view.layoutManager()->imageRect(view.layoutManager()->images()[0]);
         ASSERT_EQ(box.size(), QSizeF(170, 30));
 
-        QFont font = view.document()->defaultFont();
-        font.setPixelSize(10);
+        const QFont font = NoteLayoutManager::missingImageFont();
         const qreal room = box.width() - 2 * NoteLayoutManager::missingLabelInset;
         const QString label = NoteLayoutManager::missingImageLabel(c.file, font, room);
         EXPECT_TRUE(label.startsWith(QStringLiteral("Missing "))) << label.toStdString();
