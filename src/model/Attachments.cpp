@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -29,9 +30,27 @@ const QRegularExpression &Attachments::referencePattern()
     return pattern;
 }
 
+QStringList Attachments::imageDataTypes(const QMimeData &mime)
+{
+    // Some programs put an image on the clipboard only as JPEG (or GIF, BMP, ...); Qt's
+    // image plugins say which of those can become a PNG.
+    static const QList<QByteArray> decodable = QImageReader::supportedMimeTypes();
+    QStringList types;
+    for (const QString &type : pasteboardTypes) {
+        if (mime.hasFormat(type))
+            types.append(type);
+    }
+    for (const QString &type : mime.formats()) {
+        if (type.startsWith(QLatin1String("image/")) && !types.contains(type) &&
+            decodable.contains(type.toLatin1()))
+            types.append(type);
+    }
+    return types;
+}
+
 std::optional<Attachments::Source> Attachments::source(const QMimeData &mime)
 {
-    for (const QString &type : pasteboardTypes) {
+    for (const QString &type : imageDataTypes(mime)) {
         const QByteArray data = mime.data(type);
         if (!data.isEmpty())
             return Source::bytes(data);
@@ -44,11 +63,7 @@ std::optional<Attachments::Source> Attachments::source(const QMimeData &mime)
 
 bool Attachments::hasImage(const QMimeData &mime)
 {
-    for (const QString &type : pasteboardTypes) {
-        if (mime.hasFormat(type))
-            return true;
-    }
-    return !imageFiles(mime).isEmpty();
+    return !imageDataTypes(mime).isEmpty() || !imageFiles(mime).isEmpty();
 }
 
 QStringList Attachments::imageFiles(const QMimeData &mime)

@@ -18,7 +18,8 @@ class Attachments {
 public:
     static inline const QString directoryName = QStringLiteral("attachments");
     static inline const QString fileExtension = QStringLiteral("png");
-    // Image data formats taken from a clipboard or drop, preferred first.
+    // Image data formats taken from a clipboard or drop, preferred first. Any other image
+    // format Qt can decode comes after them, in the order the clipboard offers it.
     static inline const QStringList pasteboardTypes{QStringLiteral("image/png"),
                                                     QStringLiteral("image/tiff")};
     static const QRegularExpression &referencePattern();
@@ -37,7 +38,10 @@ public:
         bool operator==(const Source &) const = default;
     };
 
-    // PNG data over TIFF data over the first image file; nothing when none is there.
+    // The image data formats on the clipboard or drop, preferred first.
+    static QStringList imageDataTypes(const QMimeData &mime);
+    // PNG data over TIFF data over other image data over the first image file; nothing
+    // when none is there.
     static std::optional<Source> source(const QMimeData &mime);
     static bool hasImage(const QMimeData &mime);
     // The local image files among the URLs, in their order.

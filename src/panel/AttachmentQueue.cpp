@@ -32,16 +32,24 @@ void AttachmentQueue::enqueue(std::function<void()> job)
 void AttachmentQueue::storeImage(const Attachments::Source &source, const QString &directory,
                                  const QString &fileName, std::function<void(bool)> done)
 {
+    const quint64 job = ++m_lastImageJob;
+    m_imageCompletions.insert(job, std::move(done));
     QPointer<AttachmentQueue> self(this);
-    enqueue([self, source, directory, fileName, done = std::move(done)] {
+    enqueue([self, source, directory, fileName, job] {
         const std::optional<QByteArray> png = Attachments::png(source);
         const bool stored = png && NoteStore(directory).writeAttachment(*png, fileName);
         // The queue can only be destroyed on its own thread after this job has run (its
         // destructor waits for the thread), so a live pointer here stays valid as context.
-        if (self)
+        if (AttachmentQueue *queue = self.data())
             QMetaObject::invokeMethod(
-                self, [done, stored] { done(stored); }, Qt::QueuedConnection);
+                queue, [queue, job, stored] { queue->finishImage(job, stored); }, Qt::QueuedConnection);
     });
+}
+
+void AttachmentQueue::finishImage(quint64 job, bool stored)
+{
+    if (std::function<void(bool)> done = m_imageCompletions.take(job))
+        done(stored);
 }
 
 void AttachmentQueue::sweep(const QString &directory, const QSet<QString> &keeping)

@@ -2,6 +2,7 @@
 
 #include "model/Attachments.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -13,7 +14,8 @@ namespace varnel {
 // One background thread on which the panel encodes and writes pasted images and sweeps
 // orphaned attachments, one job at a time in the order they were asked for. Results come
 // back on the thread that owns the queue (the main thread) by queued calls, and are
-// dropped when the queue is gone by then.
+// dropped when the queue is gone by then. Completions never leave that thread: they may
+// hold objects that belong to it (text cursors of a document).
 class AttachmentQueue : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +38,12 @@ public:
 
 private:
     void enqueue(std::function<void()> job);
+    void finishImage(quint64 job, bool stored);
 
     QThread m_thread;
     QObject *m_worker;
+    quint64 m_lastImageJob = 0;
+    QHash<quint64, std::function<void(bool)>> m_imageCompletions;
 };
 
 } // namespace varnel

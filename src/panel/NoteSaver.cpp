@@ -22,6 +22,8 @@ NoteSaver::~NoteSaver() = default;
 void NoteSaver::setStore(NoteStore *store)
 {
     m_store = store;
+    // Another folder's images; the cards and their undo history are rebuilt with it.
+    m_namedThisRun.clear();
 }
 
 void NoteSaver::cancelPending(const QString &id)
@@ -30,8 +32,9 @@ void NoteSaver::cancelPending(const QString &id)
         pending->deleteLater();
 }
 
-void NoteSaver::noteLoaded(const QString &id, const NoteState &state)
+void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QString &text)
 {
+    m_namedThisRun.unite(Attachments::referenced(text));
     // The file's text replaces whatever was waiting to be written.
     cancelPending(id);
     m_unsaved.remove(id);
@@ -96,6 +99,7 @@ bool NoteSaver::commit(const QString &text, const QString &id)
         written->isDirty = false;
         written->lastModified = saved.value();
     }
+    m_namedThisRun.unite(Attachments::referenced(text));
     m_unsaved.remove(id);
     m_saveFailuresReported.remove(id);
     emit this->saved(id);
@@ -143,16 +147,21 @@ std::optional<NoteState> NoteSaver::state(const QString &id) const
 // Images
 
 void NoteSaver::storeImage(const Attachments::Source &source,
-                           std::function<void(std::optional<QString>)> done)
+                           std::function<bool(std::optional<QString>)> done)
 {
     const QString name = Attachments::newFileName(m_now().toLocalTime());
-    m_attachmentQueue->storeImage(source, m_store->directory(), name,
-                                  [name, done = std::move(done)](bool stored) {
-                                      if (!stored)
-                                          QApplication::beep();
-                                      if (done)
-                                          done(stored ? std::optional<QString>(name) : std::nullopt);
-                                  });
+    // A sweep may start while the image is encoded, or after it is written but before its
+    // reference is in the note; nothing names it then.
+    m_imagesInFlight.insert(name);
+    m_attachmentQueue->storeImage(
+        source, m_store->directory(), name, [this, name, done = std::move(done)](bool stored) {
+            if (!stored)
+                QApplication::beep();
+            const bool referenced = done && done(stored ? std::optional<QString>(name) : std::nullopt);
+            m_imagesInFlight.remove(name);
+            if (stored && referenced)
+                m_namedThisRun.insert(name);
+        });
 }
 
 bool NoteSaver::isSweepDue(bool force) const
@@ -164,7 +173,8 @@ bool NoteSaver::isSweepDue(bool force) const
 void NoteSaver::sweepAttachments(const QSet<QString> &inUse)
 {
     m_lastAttachmentSweep = m_now();
-    m_attachmentQueue->sweep(m_store->directory(), inUse);
+    m_namedThisRun.unite(inUse);
+    m_attachmentQueue->sweep(m_store->directory(), inUse | keptImages());
 }
 
 } // namespace varnel

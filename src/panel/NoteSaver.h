@@ -35,8 +35,8 @@ public:
     void setStore(NoteStore *store);
 
     // A note's file was just read (or found unreadable): its state starts over and
-    // waiting typing is dropped.
-    void noteLoaded(const QString &id, const NoteState &state);
+    // waiting typing is dropped. `text` is what the file held.
+    void noteLoaded(const QString &id, const NoteState &state, const QString &text = {});
     // The note is gone from the sheet or the folder.
     void forget(const QString &id);
     void forgetAll();
@@ -61,13 +61,17 @@ public:
     std::optional<NoteState> state(const QString &id) const;
 
     // Encodes and writes a pasted image into the attachments folder; `done` receives the
-    // file's name, or nothing when that failed.
-    void storeImage(const Attachments::Source &source, std::function<void(std::optional<QString>)> done);
+    // file's name, or nothing when that failed, and answers whether the image's reference
+    // went into a note.
+    void storeImage(const Attachments::Source &source, std::function<bool(std::optional<QString>)> done);
     // Orphaned images are swept at most once per interval, unless a note was deleted.
     bool isSweepDue(bool force) const;
-    // Moves orphaned images to the Trash; images named in `inUse` (texts not yet in their
-    // files) stay.
+    // Moves orphaned images to the Trash. Images named in `inUse` (the cards' texts, saved
+    // or not) stay, and so do the images an undo could bring back (see m_namedThisRun) and
+    // those being pasted.
     void sweepAttachments(const QSet<QString> &inUse);
+    // The images no sweep of this run takes, whatever the note files say.
+    QSet<QString> keptImages() const { return m_imagesInFlight | m_namedThisRun; }
     AttachmentQueue &attachmentQueue() const { return *m_attachmentQueue; }
 
 signals:
@@ -87,6 +91,13 @@ private:
     QHash<QString, QTimer *> m_saveWorkItems;
     QSet<QString> m_saveFailuresReported;
     std::optional<QDateTime> m_lastAttachmentSweep;
+    // Pasted images from the moment they are named until their reference is in a note or
+    // the paste came to nothing: no text names them yet.
+    QSet<QString> m_imagesInFlight;
+    // Images named by a note text this run has loaded, written, pasted into or held in a
+    // card when a sweep began. Undo can bring back any text of this run (and none of an
+    // earlier one), so these stay until the program starts again.
+    QSet<QString> m_namedThisRun;
     std::unique_ptr<AttachmentQueue> m_attachmentQueue;
 };
 

@@ -266,7 +266,7 @@ NoteCard *NoteSheet::makeCard(const NoteRef &ref)
     connect(card, &NoteCard::dropSessionChanged, this, &NoteSheet::dropTargetChanged);
     QPointer<NoteSaver> saver(m_saver);
     card->storeImage = [saver](const Attachments::Source &source,
-                               std::function<void(std::optional<QString>)> done) {
+                               std::function<bool(std::optional<QString>)> done) {
         if (saver)
             saver->storeImage(source, std::move(done));
         else
@@ -312,9 +312,11 @@ void NoteSheet::loadContents(NoteCard *card)
     }
     const Load load = m_store->load(id);
     NoteState state;
+    QString text;
     if (load.isLoaded()) {
         state.lastModified = load.modified();
-        card->setText(*load.text(), true);
+        text = *load.text();
+        card->setText(text, true);
     } else if (const std::optional<Error> error = load.error()) {
         state.canWrite = false;
         card->setText(QStringLiteral("\u26A0\uFE0F Could not read ") + id + QStringLiteral(".md\n\n") +
@@ -327,7 +329,7 @@ void NoteSheet::loadContents(NoteCard *card)
     }
     // The file's text replaces whatever was waiting to be written.
     m_saver->cancelPending(id);
-    m_saver->noteLoaded(id, state);
+    m_saver->noteLoaded(id, state, text);
 }
 
 // Typing

@@ -243,8 +243,8 @@ void NoteCard::updateHeight()
     if (widthMoved || m_textView->lineWrapColumnOrWidth() != int(width)) {
         m_textView->setLineWrapColumnOrWidth(int(width));
         // Image lines are as tall as their images at this width.
-        if (widthMoved && !m_layout->images().isEmpty())
-            m_layout->refreshImageLines();
+        if (widthMoved)
+            m_layout->widthChanged();
     }
     const int measured = int(std::ceil(document->documentLayout()->documentSize().height()));
     const int collapsed = collapsedTextHeight();

@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -88,6 +89,8 @@ NoteLayoutManager::NoteLayoutManager(QTextDocument *document, QTextEdit *view)
     readText();
     m_markers = Checkbox::markers(m_text);
     m_images = InlineImage::spans(m_text);
+    m_narrowedThisPass.setSingleShot(true);
+    m_narrowedThisPass.setInterval(0);
 }
 
 void NoteLayoutManager::readText()
@@ -120,6 +123,25 @@ void NoteLayoutManager::refreshImageLines()
         if (block.isValid())
             rehighlightBlock(block);
     }
+}
+
+void NoteLayoutManager::widthChanged()
+{
+    const qreal width = availableImageWidth();
+    if (m_imageWidth && std::abs(width - *m_imageWidth) < 0.5)
+        return;
+    // Narrower images can make the sheet short enough to drop its scroll bar, which widens
+    // the note, and wider images bring the bar back: the two would take turns for ever,
+    // nested in one layout pass. Widening back in the same pass to the width just left
+    // keeps the narrower images.
+    if (m_imageWidth && width > *m_imageWidth && m_narrowedThisPass.isActive() && m_imageWidthBefore &&
+        std::abs(width - *m_imageWidthBefore) < 0.5)
+        return;
+    if (m_imageWidth && width < *m_imageWidth)
+        m_narrowedThisPass.start();
+    m_imageWidthBefore = m_imageWidth;
+    m_imageWidth = width;
+    refreshImageLines();
 }
 
 QString NoteLayoutManager::documentText(int position, int count) const
@@ -256,7 +278,7 @@ qreal NoteLayoutManager::availableImageWidth() const
 QSizeF NoteLayoutManager::imageSize(const ImageSpan &image) const
 {
     const auto picture = AttachmentImages::shared().image(image.path, m_attachmentsBase);
-    return AttachmentImages::displaySize(picture, availableImageWidth());
+    return AttachmentImages::displaySize(picture, imageWidth());
 }
 
 QRectF NoteLayoutManager::lineFragment(qsizetype position, qreal *x) const
@@ -372,6 +394,25 @@ void NoteLayoutManager::draw(QPainter *painter, const QRectF &exposed) const
     painter->restore();
 }
 
+QFont NoteLayoutManager::missingImageFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(10);
+    return font;
+}
+
+QString NoteLayoutManager::missingImageLabel(const QString &path, const QFont &font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    const QString prefix = QStringLiteral("Missing ");
+    const QString name = QFileInfo(path).fileName();
+    // The name loses its middle first: its date and its extension tell images apart.
+    const qreal nameWidth = width - metrics.horizontalAdvance(prefix);
+    if (nameWidth >= metrics.horizontalAdvance(QStringLiteral("\u2026")))
+        return prefix + metrics.elidedText(name, Qt::ElideMiddle, nameWidth);
+    return metrics.elidedText(prefix + name, Qt::ElideRight, std::max<qreal>(width, 0));
+}
+
 void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const
 {
     const QColor color = UI::tertiaryText().resolved();
@@ -381,14 +422,13 @@ void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, 
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    QFont font = document()->defaultFont();
-    font.setPointSizeF(10);
+    const QFont font = missingImageFont();
     painter->setFont(font);
     painter->setPen(color);
-    const QString label = QStringLiteral("Missing ") + QFileInfo(path).fileName();
+    const QString label = missingImageLabel(path, font, rect.width() - 2 * missingLabelInset);
     const QFontMetricsF metrics(font);
     const qreal baseline = rect.center().y() - metrics.height() / 2 + metrics.ascent();
-    painter->drawText(QPointF(rect.left() + 8, baseline), label);
+    painter->drawText(QPointF(rect.left() + missingLabelInset, baseline), label);
 }
 
 } // namespace varnel

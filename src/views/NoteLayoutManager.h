@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -51,13 +52,17 @@ public:
 
     // Recomputes both lists over the whole text and lays every line out again.
     void refreshMarkers();
-    // Lays image lines out again, as after a change of the available width.
+    // Lays image lines out again, as after a change of where their images come from.
     void refreshImageLines();
+    // The available width may have changed: images follow it, except in the case below.
+    void widthChanged();
 
     std::optional<CheckboxMarker> marker(qsizetype at) const;
     std::optional<ImageSpan> imageSpan(qsizetype at) const;
 
     qreal availableImageWidth() const;
+    // The width images are scaled to: the available width when they were last laid out.
+    qreal imageWidth() const { return m_imageWidth.value_or(availableImageWidth()); }
     QSizeF imageSize(const ImageSpan &image) const;
     // In document coordinates; empty while the line is not laid out.
     QRectF imageRect(const ImageSpan &image) const;
@@ -68,6 +73,14 @@ public:
 
     // Draws boxes and images over the text already drawn; `exposed` in document coordinates.
     void draw(QPainter *painter, const QRectF &exposed) const;
+
+    // The system font of the missing image's placeholder label.
+    static QFont missingImageFont();
+    // The label of a missing image's placeholder, "Missing " and the file name, shortened in
+    // the middle of the name to fit `width` in `font`.
+    static QString missingImageLabel(const QString &path, const QFont &font, qreal width);
+    // Inside the placeholder's box, left and right of its label.
+    static constexpr qreal missingLabelInset = 8;
 
     // The font, for a character drawn invisibly, that makes its line `lineHeight` tall.
     static QFont lineHeightFont(const QFont &base, qreal lineHeight);
@@ -105,6 +118,10 @@ private:
     std::optional<QString> m_attachmentsBase;
     QList<CheckboxMarker> m_markers;
     QList<ImageSpan> m_images;
+    std::optional<qreal> m_imageWidth;
+    std::optional<qreal> m_imageWidthBefore;
+    // Runs out when control returns to the event loop after the images got narrower.
+    QTimer m_narrowedThisPass;
 };
 
 } // namespace varnel

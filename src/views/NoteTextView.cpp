@@ -144,11 +144,7 @@ void NoteTextView::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
     // Images are scaled to the width available; their lines follow it.
-    if (viewport()->width() != m_lastWidth) {
-        m_lastWidth = viewport()->width();
-        if (!m_layout->images().isEmpty())
-            m_layout->refreshImageLines();
-    }
+    m_layout->widthChanged();
     emit resized();
 }
 
@@ -179,32 +175,50 @@ bool NoteTextView::takeImage(const QMimeData *source)
     const auto image = Attachments::source(*source);
     if (!image)
         return false;
-    const qsizetype start = textCursor().selectionStart();
+    // A large image takes a while to encode, and the note may be edited meanwhile. Cursors
+    // kept in the document move with the text around them. Neither moves for text typed
+    // right at it, so typing at the paste point comes after the image, as it would had
+    // the image been stored at once.
+    QTextCursor at(document());
+    at.setPosition(textCursor().selectionStart());
+    at.setKeepPositionOnInsert(true);
+    QTextCursor caret = textCursor();
+    caret.setKeepPositionOnInsert(true);
     QPointer<NoteTextView> self(this);
-    storeImage(*image, [self, start](std::optional<QString> name) {
-        if (self && name)
-            self->insertStoredImage(start, *name);
+    storeImage(*image, [self, at, caret](std::optional<QString> name) {
+        return self && name && self->insertStoredImage(at, caret, *name);
     });
     return true;
 }
 
-void NoteTextView::insertStoredImage(qsizetype position, const QString &name)
+bool NoteTextView::insertStoredImage(const QTextCursor &at, const QTextCursor &caretAtPaste,
+                                     const QString &name)
 {
     if (isReadOnly())
-        return;
+        return false;
     const QString &text = m_layout->text();
-    const qsizetype at = std::min(text.size(), position);
+    const qsizetype position = std::min<qsizetype>(text.size(), at.position());
     QString insertion = Attachments::markdown(name);
     // The reference always stands on a line of its own.
-    if (at > 0 && text.at(at - 1) != u'\n')
+    if (position > 0 && text.at(position - 1) != u'\n')
         insertion.prepend(u'\n');
-    if (at == text.size() || text.at(at) != u'\n')
+    if (position == text.size() || text.at(position) != u'\n')
         insertion.append(u'\n');
+    // A caret the user has moved since the paste stays with its text.
+    const QTextCursor caret = textCursor();
+    const bool caretUntouched =
+        caret.position() == caretAtPaste.position() && caret.anchor() == caretAtPaste.anchor();
     QTextCursor cursor(document());
-    cursor.setPosition(int(at));
+    cursor.setPosition(int(position));
+    // One step of its own to undo, not merged with the typing around it.
+    cursor.beginEditBlock();
     cursor.insertText(insertion);
-    cursor.setPosition(int(at + insertion.size()));
-    setTextCursor(cursor);
+    cursor.endEditBlock();
+    if (caretUntouched) {
+        cursor.setPosition(int(position + insertion.size()));
+        setTextCursor(cursor);
+    }
+    return true;
 }
 
 void NoteTextView::setDropTarget(bool on)

@@ -3,6 +3,7 @@
 #include "model/Attachments.h"
 #include "model/CheckboxMarker.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -18,9 +19,10 @@ class NoteTextView : public QTextEdit {
     Q_OBJECT
 public:
     // Hands an image to the owner to store; the completion receives the stored file's
-    // name, or nothing when storing failed. It may be called later, on the main thread.
+    // name, or nothing when storing failed, and answers whether the image's reference went
+    // into the text. It may be called later, on the main thread.
     using StoreImage = std::function<void(const Attachments::Source &source,
-                                          std::function<void(std::optional<QString>)> done)>;
+                                          std::function<bool(std::optional<QString>)> done)>;
 
     explicit NoteTextView(QWidget *parent = nullptr);
 
@@ -67,14 +69,13 @@ protected:
 private:
     QPointF documentPoint(QPointF viewportPoint) const;
     bool takeImage(const QMimeData *source);
-    void insertStoredImage(qsizetype position, const QString &name);
+    bool insertStoredImage(const QTextCursor &at, const QTextCursor &caretAtPaste, const QString &name);
     void setDropTarget(bool on);
     void refreshCursor(QPointF viewportPoint);
 
     NoteLayoutManager *m_layout;
     bool m_togglingCheckbox = false;
     bool m_dropTarget = false;
-    int m_lastWidth = -1;
 };
 
 } // namespace varnel

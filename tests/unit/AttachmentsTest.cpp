@@ -26,6 +26,8 @@ QByteArray encoded(const char *format, int quality = -1)
 
 const QByteArray pngData = encoded("PNG");
 const QByteArray tiffData = encoded("TIFF");
+const QByteArray jpegData = encoded("JPEG");
+const QByteArray bmpData = encoded("BMP");
 
 struct MimeCase {
     const char *name;
@@ -34,6 +36,8 @@ struct MimeCase {
     QStringList urls;
     std::optional<Source> source;
     QStringList imageFiles;
+    // Further formats, in the order they are offered.
+    QList<std::pair<QString, QByteArray>> others = {};
 };
 
 class MimeCases : public testing::TestWithParam<MimeCase> {};
@@ -46,6 +50,8 @@ TEST_P(MimeCases, FindsTheImage)
         mime.setData("image/png", c.png);
     if (!c.tiff.isNull())
         mime.setData("image/tiff", c.tiff);
+    for (const auto &[type, data] : c.others)
+        mime.setData(type, data);
     QList<QUrl> urls;
     for (const QString &url : c.urls)
         urls.append(QUrl(url));
@@ -76,7 +82,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {"https://example.com/a.png", "file:///tmp/b.txt", "file:///tmp/c.gif", "file:///tmp/d.PNG"},
                  Source::file("/tmp/c.gif"),
                  {"/tmp/c.gif", "/tmp/d.PNG"}},
-        MimeCase{"Nothing", {}, {}, {}, std::nullopt, {}}),
+        MimeCase{"Nothing", {}, {}, {}, std::nullopt, {}},
+        // Programs that copy an image only as JPEG, GIF, ...: data Qt can decode.
+        MimeCase{"OnlyJpeg", {}, {}, {}, Source::bytes(jpegData), {}, {{"image/jpeg", jpegData}}},
+        MimeCase{"OtherImageDataInOfferedOrder",
+                 {},
+                 {},
+                 {},
+                 Source::bytes(bmpData),
+                 {},
+                 {{"text/plain", "a picture"}, {"image/bmp", bmpData}, {"image/jpeg", jpegData}}},
+        MimeCase{"TiffOverOtherImageData",
+                 {},
+                 tiffData,
+                 {},
+                 Source::bytes(tiffData),
+                 {},
+                 {{"image/jpeg", jpegData}}},
+        MimeCase{"OtherImageDataOverFiles",
+                 {},
+                 {},
+                 {"file:///tmp/a.png"},
+                 Source::bytes(jpegData),
+                 {"/tmp/a.png"},
+                 {{"image/jpeg", jpegData}}},
+        MimeCase{"UndecodableImageTypeIsNoImage",
+                 {},
+                 {},
+                 {},
+                 std::nullopt,
+                 {},
+                 {{"image/x-no-such-format", "data"}}}),
     [](const testing::TestParamInfo<MimeCase> &info) { return std::string(info.param.name); });
 
 TEST(Attachments, IsImageFileByExtensionAlone)

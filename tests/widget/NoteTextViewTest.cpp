@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
@@ -145,6 +146,53 @@ TEST_F(TextViewFixture, ImagesTakeTheirWidthOnALineOfTheirHeightAndPadding)
         EXPECT_LE(height, size.height() + 7);
         const QRectF rect = view.layoutManager()->imageRect(images[i]);
         EXPECT_EQ(rect.size(), size);
+    }
+}
+
+TEST_F(TextViewFixture, MissingImageLabelStaysInsideItsBox)
+{
+    struct Case {
+        const char *name;
+        QString file;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"short name", QStringLiteral("gone.png"), false},
+        {"name of a pasted image", QStringLiteral("2025-03-14-092653-0A1B2C.png"), true},
+        {"very long name", QStringLiteral("a-very-long-name-that-no-placeholder-could-ever-hold.png"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(QStringLiteral("above\n![](attachments/") + c.file + QStringLiteral(")\nbelow"));
+        ASSERT_EQ(view.layoutManager()->images().size(), 1);
+        const QRectF box = view.layoutManager()->imageRect(view.layoutManager()->images()[0]);
+        ASSERT_EQ(box.size(), QSizeF(170, 30));
+
+        const QFont font = NoteLayoutManager::missingImageFont();
+        const qreal room = box.width() - 2 * NoteLayoutManager::missingLabelInset;
+        const QString label = NoteLayoutManager::missingImageLabel(c.file, font, room);
+        EXPECT_TRUE(label.startsWith(QStringLiteral("Missing "))) << label.toStdString();
+        EXPECT_EQ(label == QStringLiteral("Missing ") + c.file, !c.shortened) << label.toStdString();
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(label), room);
+
+        // Right of the box, along its height, nothing but the background is drawn; inside it
+        // the label is.
+        const QImage shot = view.grab().toImage();
+        const QPoint toViewport = viewportPoint({0, 0}).toPoint();
+        const QRect drawn = box.toAlignedRect().translated(toViewport);
+        const QRgb background = shot.pixel(shot.width() - 2, drawn.center().y());
+        int outside = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x = drawn.right() + 1; x < shot.width(); ++x)
+                outside += shot.pixel(x, y) != background;
+        }
+        EXPECT_EQ(outside, 0);
+        int inside = 0;
+        for (int y = drawn.top() + 3; y <= drawn.bottom() - 3; ++y) {
+            for (int x = drawn.left() + 3; x <= drawn.right() - 3; ++x)
+                inside += shot.pixel(x, y) != background;
+        }
+        EXPECT_GT(inside, 20);
     }
 }
 
@@ -339,6 +387,70 @@ TEST_F(TextViewFixture, PastedImageGoesOnALineOfItsOwn)
         EXPECT_EQ(view.toPlainText(), c.expected);
         EXPECT_EQ(view.textCursor().position(), c.caret);
         EXPECT_EQ(view.layoutManager()->images().size(), 1);
+    }
+}
+
+// A large image takes a while to store; the note is edited meanwhile. The reference goes
+// where the image was pasted, on a line of its own, and the text typed at the paste point
+// follows it, as it would had the image been stored at once.
+TEST_F(TextViewFixture, ImageStoredLaterGoesWhereItWasPasted)
+{
+    const QString ref = QStringLiteral("![](attachments/late.png)");
+    auto caretAt = [&](int position) {
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(position);
+        view.setTextCursor(cursor);
+    };
+    struct Case {
+        const char *name;
+        QString text;
+        int pasteAt;
+        std::function<void()> meanwhile;
+        QString expected;
+        // Where the user's caret ends up, counted from the end of the text.
+        int caretFromEnd;
+    };
+    const Case cases[] = {
+        {"a line typed above", QStringLiteral("Line one\nLine two"), 8,
+         [&] {
+             QTextCursor top(view.document());
+             top.insertText(QStringLiteral("New first line\n"));
+         },
+         "New first line\nLine one\n" + ref + "\nLine two", 9},
+        {"typing at the paste point", QStringLiteral("hello"), 5,
+         [&] { view.insertPlainText(QStringLiteral(" world")); }, "hello\n" + ref + "\n world", 0},
+        {"the text before it deleted", QStringLiteral("abc def"), 4,
+         [&] {
+             QTextCursor start(view.document());
+             start.setPosition(4, QTextCursor::KeepAnchor);
+             start.removeSelectedText();
+         },
+         ref + "\ndef", 3},
+        {"caret moved away", QStringLiteral("a\nb"), 3, [&] { caretAt(0); }, "a\nb\n" + ref + "\n",
+         int(4 + ref.size() + 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.text);
+        caretAt(c.pasteAt);
+        std::function<bool(std::optional<QString>)> pending;
+        view.storeImage = [&](const Attachments::Source &, std::function<bool(std::optional<QString>)> done) {
+            pending = std::move(done);
+        };
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/jpeg"), QByteArray("\xFF\xD8\xFF"));
+        QApplication::clipboard()->setMimeData(mime);
+        view.paste();
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(view.toPlainText(), c.text);
+
+        c.meanwhile();
+        EXPECT_TRUE(pending(QStringLiteral("late.png")));
+        EXPECT_EQ(view.noteText(), c.expected);
+        EXPECT_EQ(view.textCursor().position(), c.expected.size() - c.caretFromEnd);
+        // One step to undo, apart from the edits around it.
+        view.undo();
+        EXPECT_FALSE(view.noteText().contains(ref));
     }
 }
 

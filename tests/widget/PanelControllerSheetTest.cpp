@@ -11,6 +11,7 @@
 #include "panel/PanelController.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
+#include "views/NoteLayoutManager.h"
 #include "views/NoteTextView.h"
 #include "views/PanelChrome.h"
 #include "views/PointerPopUpButton.h"
@@ -31,6 +32,9 @@
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -540,6 +544,152 @@ TEST_F(SheetTest, TheSweepKeepsImagesOfUnsavedTypingAndSweepsNothingWhenANoteIsU
     }
 }
 
+// The sweep runs on the worker behind the image jobs asked for before it, with the names
+// to keep taken when it is asked for: before the image is written, or after it is written
+// but before its completion has put the reference into a note.
+TEST_F(SheetTest, AnImageBeingPastedIsNeverSwept)
+{
+    writeNote(QStringLiteral("a"), "text");
+    start();
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_ARGB32).save(&buffer, "PNG");
+    }
+    const NoteStore store(folder.path());
+    auto exists = [&](const QString &name) { return QFileInfo::exists(*store.attachmentURL(name)); };
+    auto sweep = [&] {
+        controller->saver().sweepAttachments(controller->sheet().imagesInCards());
+        controller->saver().attachmentQueue().waitForIdle();
+    };
+
+    std::optional<QString> stored;
+    bool completed = false;
+    controller->saver().storeImage(Attachments::Source::bytes(png), [&](std::optional<QString> name) {
+        stored = name;
+        completed = true;
+        return false; // the note the image was pasted into is gone
+    });
+    sweep(); // asked for while the image was still to be written
+    ASSERT_FALSE(completed);
+    const QStringList written = store.discoverAttachments();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(exists(written[0]));
+    sweep(); // written, and its completion not yet run
+    EXPECT_TRUE(exists(written[0]));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 2000));
+    EXPECT_EQ(stored, written[0]);
+    // The paste came to nothing: the image is an orphan like any other.
+    sweep();
+    EXPECT_FALSE(exists(written[0]));
+}
+
+// Undo can bring back any text a card held this run, so the images those texts name stay
+// until the program starts again, even when no note names them any more.
+TEST_F(SheetTest, ImagesThatUndoCanBringBackAreNotSwept)
+{
+    const QString loaded = QStringLiteral("2026-03-14-092653-0A1B2C.png");
+    const QString orphan = QStringLiteral("2026-03-14-092653-FFFFFF.png");
+    struct Case {
+        const char *name;
+        QString note;
+        bool paste;
+    };
+    const Case cases[] = {
+        {"pasted this run", QStringLiteral("text"), true},
+        {"in the note when it was loaded", QStringLiteral("text\n") + Attachments::markdown(loaded) + u'\n',
+         false},
+    };
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_ARGB32).save(&buffer, "PNG");
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeNote(QStringLiteral("a"), c.note.toUtf8());
+        const NoteStore store(folder.path());
+        ASSERT_TRUE(store.writeAttachment(png, loaded));
+        ASSERT_TRUE(store.writeAttachment(png, orphan));
+        start();
+        NoteTextView *view = card("a")->textView();
+        ASSERT_TRUE(view);
+
+        QString image = loaded;
+        if (c.paste) {
+            QTextCursor caret = view->textCursor();
+            caret.movePosition(QTextCursor::End);
+            view->setTextCursor(caret);
+            auto *mime = new QMimeData;
+            mime->setData(QStringLiteral("image/png"), png);
+            QGuiApplication::clipboard()->setMimeData(mime);
+            view->paste();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->noteText().contains(u'!'); }, 2000));
+            image = *Attachments::referenced(view->noteText()).begin();
+            ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        }
+        const QString withImage = view->noteText();
+
+        // The image's line goes, and the note reaches its file: the save starts a sweep.
+        QTextCursor line(view->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        line.removeSelectedText();
+        EXPECT_EQ(view->noteText(), QStringLiteral("text\n"));
+        now = now.addSecs(61);
+        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        controller->saver().attachmentQueue().waitForIdle();
+        EXPECT_EQ(read(QStringLiteral("a")), "text\n");
+        EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
+        // What no text of this run named is still swept.
+        EXPECT_FALSE(QFileInfo::exists(*store.attachmentURL(orphan)));
+
+        view->undo();
+        EXPECT_EQ(view->noteText(), withImage);
+        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("a"))), withImage);
+        EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
+    }
+}
+
+// Narrower images make the note shorter. When that is just enough to drop the sheet's scroll
+// bar, the note widens, its images grow and the bar comes back; the layout must settle
+// instead of taking turns until the stack runs out.
+TEST_F(SheetTest, ANoteWhoseImagesDecideTheScrollBarSettles)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("attachments"));
+    QImage image(600, 400, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("attachments/x.png"))));
+    writeNote(QStringLiteral("note"), "Line one\n![](attachments/x.png)\nLine two");
+    start();
+    controller->show();
+    QTest::qWait(100);
+    controller->sheet().clickNoteText(QStringLiteral("note"));
+    NoteTextView *view = card("note")->textView();
+    ASSERT_TRUE(view);
+    for (const QString &key :
+         {QStringLiteral("end"), QStringLiteral("return"), QStringLiteral("backspace")}) {
+        SCOPED_TRACE(key.toStdString());
+        if (key == QStringLiteral("end"))
+            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        else
+            QTest::keyClick(view, key == QStringLiteral("return") ? Qt::Key_Return : Qt::Key_Backspace);
+        QTest::qWait(50);
+        (void)controller->panel()->grab();
+        // The image fits the note's column.
+        const NoteLayoutManager *layout = view->layoutManager();
+        ASSERT_EQ(layout->images().size(), 1);
+        EXPECT_LE(layout->imageRect(layout->images()[0]).right(), view->viewport()->width());
+    }
+    EXPECT_EQ(view->noteText(), QStringLiteral("Line one\n![](attachments/x.png)\nLine two"));
+}
+
 TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
 {
     start();
@@ -558,8 +708,10 @@ TEST_F(SheetTest, AStoredImageArrivesAsAnAttachmentName)
     const Case cases[] = {{"PNG bytes", png, true}, {"not an image", QByteArray("nonsense"), false}};
     for (const Case &c : cases) {
         std::optional<std::optional<QString>> result;
-        controller->saver().storeImage(Attachments::Source::bytes(c.data),
-                                       [&](std::optional<QString> name) { result = name; });
+        controller->saver().storeImage(Attachments::Source::bytes(c.data), [&](std::optional<QString> name) {
+            result = name;
+            return false;
+        });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000)) << c.name;
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(result->has_value(), c.stored) << c.name;
