@@ -73,7 +73,42 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     grid->setSpacing(0);
     grid->addWidget(slab, 0, 0);
 
-    // Top row: new note, the search field's place, settings.
+    buildTopRow();
+    applyTopRowOrder(s.edge);
+    buildSheet();
+    buildPreview();
+    buildStatusRow();
+
+    // The column: rows, rules, the sheet and the preview, kept off the grip on the inner side.
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("column"));
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    columnLayout->addWidget(m_topRow);
+    columnLayout->addWidget(new RuleView(false, UI::rule().resolved(), column));
+    columnLayout->addWidget(m_notesScroll, 1);
+    columnLayout->addWidget(m_previewView, 1);
+    columnLayout->addWidget(new RuleView(false, UI::rule().resolved(), column));
+    columnLayout->addWidget(m_statusRow);
+    m_column = column;
+    auto *columnLane = new QHBoxLayout;
+    columnLane->setSpacing(0);
+    columnLane->addWidget(column);
+    grid->addLayout(columnLane, 0, 0);
+    m_columnLane = columnLane;
+    applyRootInsets(s.edge);
+
+    buildGrip(*grid);
+    placeGrip(s.edge);
+    m_pinned = s.pinned;
+    refreshColors();
+}
+
+// Top row: new note, the search field's place, settings.
+void PanelChrome::buildTopRow()
+{
     auto *topRow = new QWidget;
     topRow->setObjectName(QStringLiteral("topRow"));
     topRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -111,9 +146,11 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     settingsButton->setAccessibleName(QStringLiteral("Settings"));
     connect(settingsButton, &QPushButton::clicked, this, &PanelChrome::settingsClicked);
     m_settingsButton = settingsButton;
-    applyTopRowOrder(s.edge);
+}
 
-    // The sheet: cards in a vertical layout hanging from the top of a flipped document view.
+// The sheet: cards in a vertical layout hanging from the top of a flipped document view.
+void PanelChrome::buildSheet()
+{
     auto *notesScroll = new FadingClipView;
     notesScroll->setObjectName(QStringLiteral("notesScroll"));
     notesScroll->setFrameShape(QFrame::NoFrame);
@@ -134,8 +171,11 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     m_notesScroll = notesScroll;
     m_sheetView = sheetView;
     m_notesStack = notesStack;
+}
 
-    // The Markdown preview: read-only, in its own scrolling, hidden until asked for.
+// The Markdown preview: read-only, in its own scrolling, hidden until asked for.
+void PanelChrome::buildPreview()
+{
     auto *preview = new QTextEdit;
     preview->setObjectName(QStringLiteral("previewView"));
     preview->setReadOnly(true);
@@ -153,8 +193,11 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     preview->document()->rootFrame()->setFrameFormat(inset);
     preview->hide();
     m_previewView = preview;
+}
 
-    // Status row: count or warning, a spacer, the hidden notes, the pin.
+// Status row: count or warning, a spacer, the hidden notes, the pin.
+void PanelChrome::buildStatusRow()
+{
     auto *statusRow = new QWidget;
     statusRow->setObjectName(QStringLiteral("statusRow"));
     statusRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -201,29 +244,11 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     statusLayout->addWidget(spacer, 1);
     statusLayout->addWidget(hiddenButton);
     statusLayout->addWidget(pinButton);
+}
 
-    // The column: rows, rules, the sheet and the preview, kept off the grip on the inner side.
-    auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("column"));
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
-    columnLayout->addWidget(topRow);
-    columnLayout->addWidget(new RuleView(false, UI::rule().resolved(), column));
-    columnLayout->addWidget(notesScroll, 1);
-    columnLayout->addWidget(preview, 1);
-    columnLayout->addWidget(new RuleView(false, UI::rule().resolved(), column));
-    columnLayout->addWidget(statusRow);
-    m_column = column;
-    auto *columnLane = new QHBoxLayout;
-    columnLane->setSpacing(0);
-    columnLane->addWidget(column);
-    grid->addLayout(columnLane, 0, 0);
-    m_columnLane = columnLane;
-    applyRootInsets(s.edge);
-
-    // The grip, on top of everything, over the slab's tab.
+// The grip, on top of everything, over the slab's tab.
+void PanelChrome::buildGrip(QGridLayout &grid)
+{
     auto *grip = new ResizeGrip(this);
     grip->setObjectName(QStringLiteral("grip"));
     grip->setFixedSize(int(ResizeGrip::tabThickness), int(ResizeGrip::tabLength));
@@ -234,13 +259,9 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     gripLane->setSpacing(0);
     gripLane->addWidget(grip);
     gripLane->addStretch(1);
-    grid->addLayout(gripLane, 0, 0);
+    grid.addLayout(gripLane, 0, 0);
     m_gripLane = gripLane;
     grip->raise();
-    placeGrip(s.edge);
-
-    m_pinned = s.pinned;
-    refreshColors();
 }
 
 FadingClipView *PanelChrome::notesScroll() const

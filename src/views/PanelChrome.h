@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+class QGridLayout;
 class QHBoxLayout;
 class QTextEdit;
 class QVBoxLayout;
@@ -82,6 +83,11 @@ signals:
     void deleteRequested(const QString &id);
 
 private:
+    void buildTopRow();
+    void buildSheet();
+    void buildPreview();
+    void buildStatusRow();
+    void buildGrip(QGridLayout &grid);
     void applyTopRowOrder(Edge edge);
     void applyRootInsets(Edge edge);
     void placeGrip(Edge edge);
