@@ -5,7 +5,7 @@
 source "$(dirname "$0")/image_lib.sh"
 
 mkdir -p "$NOTES"
-printf '{"animationDuration" : 0, "hideOnPointerExit" : false}' >"$NOTES/config.json"
+printf '{"animationDuration" : 0, "hideOnPointerExit" : false, "panelSize" : 700}' >"$NOTES/config.json"
 printf 'Line one\nLine two' >"$NOTES/note.md"
 big_photo "$E2E_WORK/photo.jpg"
 clip_file "$E2E_WORK/photo.jpg"

@@ -438,7 +438,7 @@ TEST_F(TextViewFixture, ImageStoredLaterGoesWhereItWasPasted)
             pending = std::move(done);
         };
         auto *mime = new QMimeData;
-        mime->setData(QStringLiteral("image/jpeg"), QByteArray("\xFF\xD8\xFF"));
+        mime->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
         QApplication::clipboard()->setMimeData(mime);
         view.paste();
         ASSERT_TRUE(pending);
