@@ -138,6 +138,9 @@ QByteArray encoded(const QString &text, FileStyle style)
 // permissions. The answer is the written file's date, read from the open file
 // before the rename, so a change someone else makes right after it is not taken
 // for ours.
+// The name every save's temporary file starts with.
+constexpr char leftoverPrefix[] = ".varnel-save-";
+
 Result<std::optional<QDateTime>> writeReplacing(const QString &path, const QByteArray &data)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -151,7 +154,7 @@ Result<std::optional<QDateTime>> writeReplacing(const QString &path, const QByte
     QFile file;
     const QString folder = QFileInfo(path).absolutePath();
     for (int attempt = 0;; ++attempt) {
-        file.setFileName(folder + QStringLiteral("/.varnel-save-") +
+        file.setFileName(folder + QLatin1Char('/') + QLatin1String(leftoverPrefix) +
                          QString::number(QRandomGenerator::global()->generate64(), 36));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
@@ -307,6 +310,17 @@ bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
     // QFile::copy writes to a temporary file and renames it without replacing
     // anything, so a link placed at the copy's name is never written through.
     return QFile::copy(path, copy);
+}
+
+void NoteStore::removeLeftoverSaves() const
+{
+    for (const QString &folder : {m_directory, attachmentsDirectory()}) {
+        const QDir dir(folder);
+        const QStringList leftovers = dir.entryList({QLatin1String(leftoverPrefix) + QLatin1Char('*')},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : leftovers)
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 bool NoteStore::deleteNote(const QString &id) const

@@ -69,6 +69,9 @@ public:
     static QString titleFrom(const QString &text, const QString &fallback);
 
     // Images pasted into notes live in the folder "attachments" beside them.
+    // Removes the temporary files of saves that were cut short (the process was killed
+    // between writing and renaming). Only while no save of this folder is under way.
+    void removeLeftoverSaves() const;
     QString attachmentsDirectory() const;
     // The attachment's path, or nothing for a name that is not a valid note ID, holds
     // a colon or would leave the attachments folder.

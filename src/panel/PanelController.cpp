@@ -47,6 +47,8 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     windowLayout->addWidget(m_chrome);
 
     m_store = std::make_unique<NoteStore>(settings().resolvedNotesDirectory());
+    // Nothing writes into the folder yet, so what a killed run left half-written can go.
+    m_store->removeLeftoverSaves();
     m_saver = new NoteSaver(m_store.get(), m_now, this);
     m_sheet = new NoteSheet(m_store.get(), m_saver, m_chrome, m_now, this);
     m_dismissal = new DismissalPolicy(window, m_platform.screens, m_platform.pointer, m_now, this);

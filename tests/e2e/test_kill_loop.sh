@@ -70,7 +70,8 @@ check_files() {
     jq -e '.notes | type == "array"' "$notes/notes.json" >/dev/null 2>&1 ||
         fail "kill $1: notes.json has no list of notes"
     local leftovers
-    leftovers=$(ls -A "$notes" | grep -v -E '^([^.].*\.md|notes\.json|config\.json|test-state\.txt|attachments)$' || true)
+    # A save cut short leaves its hidden temporary file; the next start removes it.
+    leftovers=$(ls -A "$notes" | grep -v -E '^([^.].*\.md|notes\.json|config\.json|test-state\.txt|attachments|\.varnel-save-.*)$' || true)
     [ -z "$leftovers" ] || fail "kill $1: files left behind: $leftovers"
 }
 
@@ -93,7 +94,10 @@ start_again() {
         rm -f "$STATE_FILE"
         post VarnelReportState 2>/dev/null || true # refused until the program owns its name
         sleep 0.2
-        [ -s "$STATE_FILE" ] && return 0
+        if [ -s "$STATE_FILE" ]; then
+            ! ls -A "$notes" | grep -q '^\.varnel-save-' || fail "a started program left a cut-short save's file"
+            return 0
+        fi
     done
     fail "the program did not answer VarnelReportState"
 }

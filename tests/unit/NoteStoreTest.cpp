@@ -105,6 +105,21 @@ TEST_F(NoteStoreTest, UrlStaysInTheFolder)
     EXPECT_EQ(store.indexPath(), folder + "/notes.json");
 }
 
+TEST_F(NoteStoreTest, SavesCutShortLeaveNothingOnceCleanedUp)
+{
+    // What a save killed between writing and renaming leaves, beside files that stay.
+    ASSERT_TRUE(QDir().mkpath(store.attachmentsDirectory()));
+    write(".varnel-save-1j13ze2s", "half a note");
+    write("attachments/.varnel-save-9zz", "half an image");
+    write("a.md", "kept");
+    write(".hidden.md", "kept too");
+    store.removeLeftoverSaves();
+    EXPECT_EQ(entries(), (QStringList{".hidden.md", "a.md", "attachments"}));
+    EXPECT_TRUE(
+        QDir(store.attachmentsDirectory()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(read(path("a.md")), "kept");
+}
+
 TEST_F(NoteStoreTest, LoadsTextOrTellsWhyNot)
 {
     const QDateTime when = utc("2025-03-14T09:26:53.250Z");
