@@ -83,6 +83,24 @@ random_text() {
     echo "$text"
 }
 
+# xdotool, tried again when it cannot connect to the display: Xvfb refused a connection
+# once in a few hundred runs of this loop. Any other failure stands.
+xdo() {
+    local err i
+    err=$(mktemp -p "$E2E_WORK")
+    for i in 1 2 3 4 5; do
+        if xdotool "$@" 2>"$err"; then
+            rm -f "$err"
+            return 0
+        fi
+        grep -q "Can't open display" "$err" || break
+        log "xdotool could not connect, trying again"
+        sleep 0.2
+    done
+    cat "$err" >&2
+    return 1
+}
+
 # start_app waits 5 s for each report asked for before the program listens; after a kill
 # the next start is asked again every 0.2 s instead.
 start_again() {
@@ -134,7 +152,7 @@ for kill in $(seq "$count"); do
     1 | 2)
         # Folding and unfolding another card rewrites notes.json, pinning and unpinning
         # the panel config.json, while typing goes on.
-        xdotool key --delay 0 ctrl+End
+        xdo key --delay 0 ctrl+End
         after[loop]=${before[loop]}$typed
         toggle=(VarnelToggleCollapsed other)
         [ "$choice" = 2 ] && toggle=(VarnelTogglePin)
@@ -142,14 +160,14 @@ for kill in $(seq "$count"); do
         folder=$!
         ;;
     *)
-        xdotool key --delay 0 ctrl+End
+        xdo key --delay 0 ctrl+End
         after[loop]=${before[loop]}$typed
         ;;
     esac
     # Two bursts with a pause that lets the first one be saved, so that kills also come
     # after part of the typing reached the file.
     split=$((RANDOM % ${#typed}))
-    (xdotool type --delay 20 "${typed:0:split}" && sleep 0.6 && xdotool type --delay 20 "${typed:split}") &
+    (xdo type --delay 20 "${typed:0:split}" && sleep 0.6 && xdo type --delay 20 "${typed:split}") &
     typist=$!
     # Anywhere from the first burst to well after the save that follows the last key.
     sleep "$((RANDOM % 2)).$((RANDOM % 10))$((RANDOM % 10))"
