@@ -807,12 +807,19 @@ void NoteSheet::togglePinNote(const QString &id)
 {
     m_noteIndex.setPinned(!m_noteIndex.isPinned(id), id);
     writeIndexBack();
+    showMovedCard(id);
+}
+
+NoteCard *NoteSheet::showMovedCard(const QString &id)
+{
     rebuildCards(false);
     layOutStack();
-    if (NoteCard *c = card(id)) {
+    NoteCard *c = card(id);
+    if (c) {
         scrollTo(c);
         c->flash();
     }
+    return c;
 }
 
 void NoteSheet::collapseToggled(NoteCard *card)
@@ -863,13 +870,8 @@ void NoteSheet::restoreNote(const QString &id)
 {
     m_noteIndex.setHidden(false, id);
     writeIndexBack();
-    rebuildCards(false);
-    layOutStack();
-    if (NoteCard *c = card(id)) {
-        scrollTo(c);
-        c->flash();
+    if (showMovedCard(id))
         m_focusedID = id;
-    }
 }
 
 // Deleting

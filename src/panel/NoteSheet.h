@@ -133,6 +133,9 @@ signals:
 
 private:
     void writeIndexBack();
+    // After a card moved to another place on the sheet: rebuilds, scrolls to it and flashes
+    // it; nothing when the note is not on the sheet.
+    NoteCard *showMovedCard(const QString &id);
     void refreshRules();
     NoteCard *makeCard(const NoteRef &ref);
     void loadContents(NoteCard *card);

@@ -1,5 +1,6 @@
 #include "app/Automation.h"
 
+#include "LaunchedProgram.h"
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/HotKeyCenter.h"
@@ -20,44 +21,14 @@ using namespace varnel;
 
 namespace {
 
-class AutomationTest : public ::testing::Test {
+class AutomationTest : public LaunchedProgram {
 protected:
-    void SetUp() override
-    {
-        QDir support(Settings::defaultNotesDirectory());
-        support.removeRecursively();
-        QDir().mkpath(support.path());
-        QFile note(support.filePath(QStringLiteral("note-20240101-090000.md")));
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-        setSettings(Settings::defaults());
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        qunsetenv("VARNEL_AUTOMATION");
-    }
-
-    AppDelegate &launch(const char *automation)
-    {
-        if (automation)
-            qputenv("VARNEL_AUTOMATION", automation);
-        else
-            qunsetenv("VARNEL_AUTOMATION");
-        delegate = std::make_unique<AppDelegate>(fake.platform(), center);
-        delegate->applicationDidFinishLaunching();
-        return *delegate;
-    }
-
     static QString reportPath() { return QDir(Settings::defaultNotesDirectory()).filePath("test-state.txt"); }
     static QString report()
     {
         QFile file(reportPath());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-
-    FakePlatform fake;
-    HotKeyCenter center{fake.hotKeys};
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 } // namespace

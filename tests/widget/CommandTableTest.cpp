@@ -1,5 +1,6 @@
 #include "panel/CommandTable.h"
 
+#include "LaunchedProgram.h"
 #include "app/AppDelegate.h"
 #include "app/Automation.h"
 #include "app/HotKeyCenter.h"
@@ -187,39 +188,7 @@ TEST(CommandTable, ACommandRunsOnlyWhenEnabledAndWithTheArgumentItNeeds)
 namespace {
 
 // The commands the program registers at launch: the panel's and the shell's.
-class ProgramCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir support(Settings::defaultNotesDirectory());
-        support.removeRecursively();
-        QDir().mkpath(support.path());
-        QFile note(support.filePath(QStringLiteral("note-20240101-090000.md")));
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-        setSettings(Settings::defaults());
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        qunsetenv("VARNEL_AUTOMATION");
-    }
-
-    AppDelegate &launch(const char *automation)
-    {
-        delegate.reset();
-        if (automation)
-            qputenv("VARNEL_AUTOMATION", automation);
-        else
-            qunsetenv("VARNEL_AUTOMATION");
-        delegate = std::make_unique<AppDelegate>(fake.platform(), center);
-        delegate->applicationDidFinishLaunching();
-        return *delegate;
-    }
-
-    FakePlatform fake;
-    HotKeyCenter center{fake.hotKeys};
-    std::unique_ptr<AppDelegate> delegate;
-};
+class ProgramCommandsTest : public LaunchedProgram {};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/StatusMenu.h"
 
+#include "LaunchedProgram.h"
 #include "app/AppDelegate.h"
 #include "app/HotKeyCenter.h"
 #include "fakes/FakePlatform.h"
@@ -20,20 +21,13 @@ namespace {
 // The menu over the commands the program registers at launch, their actions replaced by
 // a record of what ran ("id" or "id:argument"), so that no item really quits or opens a
 // window here.
-class StatusMenuTest : public ::testing::Test {
+class StatusMenuTest : public LaunchedProgram {
 protected:
     void SetUp() override
     {
-        QDir support(Settings::defaultNotesDirectory());
-        support.removeRecursively();
-        QDir().mkpath(support.path());
-        QFile note(support.filePath(QStringLiteral("note-20240101-090000.md")));
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-        setSettings(Settings::defaults());
-        delegate = std::make_unique<AppDelegate>(fake.platform(), center);
-        delegate->applicationDidFinishLaunching();
+        LaunchedProgram::SetUp();
+        launch(nullptr);
     }
-    void TearDown() override { delegate.reset(); }
 
     // The program's commands; those named in `disabled` cannot be chosen.
     CommandTable commands(const QStringList &disabled = {})
@@ -50,9 +44,6 @@ protected:
         return table;
     }
 
-    FakePlatform fake;
-    HotKeyCenter center{fake.hotKeys};
-    std::unique_ptr<AppDelegate> delegate;
     QStringList ran;
 };
 
