@@ -98,3 +98,18 @@ card_top() {
     read -r _ _ _ _ scrolled <<<"$(sheet_geometry)"
     state cardHeights | tr ',' '\n' | awk -v n="$1" -v s="$scrolled" 'NR <= n {top += $1} END {print top - s}'
 }
+
+# rest_far X Y: puts the pointer at X,Y and moves it a little there, so the watcher goes
+# back to polling and then waits, the pointer at rest, for the next movement.
+rest_far() {
+    xdotool mousemove "$1" "$2"
+    xdotool mousemove_relative 1 0
+    xdotool mousemove_relative -- -1 0
+    sleep 0.5
+}
+
+# stays_hidden SECONDS WHY: the panel does not open within that time.
+stays_hidden() {
+    sleep "$1"
+    [ "$(state panelShown)" = false ] || fail "the panel opened: $2"
+}

@@ -7,21 +7,6 @@ source "$(dirname "$0")/shell_lib.sh"
 
 ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# rest_far X Y: puts the pointer at X,Y and moves it a little there, so the watcher goes
-# back to polling and then waits, the pointer at rest, for the next movement.
-rest_far() {
-    xdotool mousemove "$1" "$2"
-    xdotool mousemove_relative 1 0
-    xdotool mousemove_relative -- -1 0
-    sleep 0.5
-}
-
-# stays_hidden SECONDS: the panel does not open within that time.
-stays_hidden() {
-    sleep "$1"
-    [ "$(state panelShown)" = false ] || fail "the panel opened: $2"
-}
-
 not_first_run
 start_tray left
 

@@ -9,17 +9,6 @@ xrandr --setmonitor RIGHT-HALF 960/254x1080/286+960+0 none >/dev/null ||
     fail "cannot make the right monitor"
 [ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || fail "monitors: $(xrandr --listmonitors)"
 
-rest_far() {
-    xdotool mousemove "$1" "$2"
-    xdotool mousemove_relative 1 0
-    xdotool mousemove_relative -- -1 0
-    sleep 0.5
-}
-stays_hidden() {
-    sleep "$1"
-    [ "$(state panelShown)" = false ] || fail "the panel opened: $2"
-}
-
 not_first_run
 start_tray left
 write_config '{"edge" : "right", "hotEdgeDwell" : 0.2}'
