@@ -40,7 +40,7 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     NotePanel *window = m_window->panel();
     auto *windowLayout = new QVBoxLayout(window);
     windowLayout->setContentsMargins(0, 0, 0, 0);
-    // The panel may be made narrower than its rows want (down to 120 points): the window and
+    // The window may be narrower than the rows would like: the window and
     // the chrome give way, and what does not fit is cut off at the outer side.
     windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
     m_chrome = new PanelChrome(!window->isTranslucent(), window);
