@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         FUZZ_CHECK(reread.value().encoded() == written);
     // The hot key text is parsed wherever it is used; it must never take the reader down.
-    (void)settings.hotKeySpec();
+    (void)settings.hotKeyChord();
     return 0;
 }
