@@ -16,6 +16,7 @@
 #include "panel/PanelController.h"
 #include "platform/LoginItem.h"
 #include "platform/Workspace.h"
+#include "views/settings/HotKeyRecorder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -43,6 +44,7 @@ AppDelegate::AppDelegate(const Platform &platform, HotKeyCenter &hotKeys, QObjec
 
 AppDelegate::~AppDelegate()
 {
+    delete m_preferences;
     delete m_statusItem;
     delete m_controller;
 }
@@ -68,6 +70,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_controller = new PanelController(m_platform, {}, this);
     connect(&SettingsStore::instance(), &SettingsStore::changed, this, &AppDelegate::applySettingsChange);
     ShellCommands::add(*this, m_controller->commands());
+    connect(m_controller, &PanelController::settingsRequested, this, [this] { showPreferences(); });
 
     registerHotKey();
     createStatusItem();
@@ -200,6 +203,35 @@ void AppDelegate::enableLaunchAtLoginByDefault()
     // A first run turns autostart on quietly; a refusal is not worth a problem.
     if (m_platform.loginItem->status() == LoginItem::Status::NotRegistered)
         (void)m_platform.loginItem->registerItem();
+}
+
+// MARK: Settings window
+
+void AppDelegate::showPreferences(const std::optional<QString> &pane)
+{
+    if (!m_preferences) {
+        m_preferences = new SettingsWindow;
+        QPointer<AppDelegate> self(this);
+        // Answered from the problems, so the warning follows the last registration.
+        m_preferences->setHotKeyAvailability(
+            [self] { return !self || self->m_problems.find(Problem::hotKey) == self->m_problems.end(); });
+        m_preferences->setLaunchAtLoginStatus([self] { return self && self->launchAtLoginEnabled(); });
+        connect(m_preferences, &SettingsWindow::launchAtLoginToggleRequested, this,
+                &AppDelegate::toggleLaunchAtLogin);
+        connect(m_preferences, &SettingsWindow::revealFolderRequested, this,
+                [this](const QString &path) { m_platform.workspace->open(path); });
+        // While the recorder listens, pressing the current hot key records it instead of
+        // toggling the panel.
+        HotKeyCenter *center = &m_hotKeys;
+        m_preferences->hotKeyRecorder()->setPauseHooks([center] { center->pause(); },
+                                                       [center] { center->resume(); });
+    }
+    m_preferences->present(pane);
+}
+
+bool AppDelegate::preferencesOpen() const
+{
+    return m_preferences && m_preferences->isVisible();
 }
 
 // MARK: first run

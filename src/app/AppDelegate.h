@@ -4,6 +4,7 @@
 #include "model/Error.h"
 #include "panel/PanelController.h"
 #include "platform/Platform.h"
+#include "views/settings/SettingsWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,13 @@ public:
     void reportUnreadableConfig(const Error &error);
     void toggleLaunchAtLogin();
     bool launchAtLoginEnabled() const;
+
+    // Opens the Settings window, created on first use and kept, on the named pane when
+    // one is given.
+    void showPreferences(const std::optional<QString> &pane = std::nullopt);
+    SettingsWindow *preferences() const { return m_preferences; }
+    // The Settings window exists and is on screen.
+    bool preferencesOpen() const;
 
     void showSetupWizard(bool firstRun);
     void seedWelcomeNote();
@@ -89,6 +97,7 @@ private:
     bool m_welcomePending = false;
     bool m_terminated = false;
     std::unique_ptr<Automation> m_automation;
+    QPointer<SettingsWindow> m_preferences;
 };
 
 } // namespace varnel

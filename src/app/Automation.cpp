@@ -87,6 +87,7 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("edge"), rawValue(current.edge)},
         {QStringLiteral("hotEdgeEnabled"), StateReport::boolText(current.hotEdgeEnabled)},
         {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
+        {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
     };
     if (controller) {
         const NoteSheet &sheet = controller->sheet();

@@ -39,6 +39,17 @@ void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
                                                          weak->automation()->writeStateReport();
                                                  }});
 
+    // The pane's name is optional: without one the window opens on the pane last shown.
+    table.insertBefore(QStringLiteral("hideNote"),
+                       {.id = QStringLiteral("showPreferences"),
+                        .title = QStringLiteral("Settings\u2026"),
+                        .automationName = QStringLiteral("VarnelShowSettings"),
+                        .key = QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                        .run = [weak](const QString &pane) {
+                            if (weak)
+                                weak->showPreferences(pane.isEmpty() ? std::nullopt
+                                                                     : std::optional<QString>(pane));
+                        }});
     table.add({.id = QStringLiteral("openFolder"),
                .title = QStringLiteral("Open Notes Folder"),
                .run = onDelegate(&AppDelegate::openFolder)});

@@ -14,9 +14,6 @@ namespace {
 const Command *placeholder(const QString &id)
 {
     static const Command placeholders[] = {
-        {.id = QStringLiteral("showPreferences"),
-         .title = QStringLiteral("Settings\u2026"),
-         .key = QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {.id = QStringLiteral("runSetup"), .title = QStringLiteral("Run Setup Again\u2026")},
     };
     for (const Command &command : placeholders) {

@@ -199,17 +199,19 @@ TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
         "VarnelNextTab", "VarnelPreviousTab", "VarnelNewNote", "VarnelNewNoteWithText", "VarnelShowPinned",
     };
     const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste"};
+    // Its pane name is optional.
+    const QStringList windows{"VarnelShowSettings"};
     const QStringList notes{"VarnelHideNote", "VarnelRestoreNote", "VarnelConfirmDelete",
                             "VarnelCancelConfirm"};
     const QStringList extendedNotes{"VarnelDeleteNote", "VarnelToggleCollapsed", "VarnelClickNoteText",
                                     "VarnelResizeTo"};
 
-    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + notes);
-    EXPECT_EQ(launch("1").automation()->observedNames(), basic + extended + notes + extendedNotes);
+    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + windows + notes);
+    EXPECT_EQ(launch("1").automation()->observedNames(), basic + extended + windows + notes + extendedNotes);
 
     // The note commands and resizing do nothing without their argument; the others ignore one.
     const CommandTable &table = delegate->controller()->commands();
-    for (const QString &name : basic + extended + notes + extendedNotes) {
+    for (const QString &name : basic + extended + windows + notes + extendedNotes) {
         const Command *command = table.findByAutomationName(name);
         ASSERT_NE(command, nullptr) << name.toStdString();
         EXPECT_EQ(command->takesArgument, notes.contains(name) || extendedNotes.contains(name))
@@ -266,8 +268,7 @@ TEST_F(ProgramCommandsTest, TheTrayFindsACommandForEveryItemButThoseNotBuiltYet)
 {
     AppDelegate &app = launch(nullptr);
     app.rebuildStatusMenu();
-    const QStringList notBuilt{StatusMenu::itemName(QStringLiteral("showPreferences")),
-                               StatusMenu::itemName(QStringLiteral("runSetup"))};
+    const QStringList notBuilt{StatusMenu::itemName(QStringLiteral("runSetup"))};
     int commands = 0;
     for (QAction *action : app.statusMenu()->actions()) {
         if (action->isSeparator() || action->objectName().isEmpty())

@@ -138,8 +138,8 @@ TEST_F(StatusMenuTest, CommandsWithoutTheirWindowAreShownDisabled)
     QMenu menu;
     StatusMenu::fill(menu, baseState(), commands({QStringLiteral("newNote")}));
     EXPECT_FALSE(item(menu, "newNote")->isEnabled());
-    EXPECT_FALSE(item(menu, "showPreferences")->isEnabled());
     EXPECT_FALSE(item(menu, "runSetup")->isEnabled());
+    EXPECT_TRUE(item(menu, "showPreferences")->isEnabled());
     EXPECT_TRUE(item(menu, "openConfig")->isEnabled());
 
     QAction *version = menu.actions()[12];
@@ -179,7 +179,7 @@ TEST_F(StatusMenuTest, ADisabledCommandDoesNotRunFromTheMenu)
     StatusMenu::fill(menu, baseState(), table);
     ASSERT_TRUE(item(menu, "openFolder")->isEnabled());
     enabled = false;
-    for (const char *command : {"newNote", "openFolder", "showPreferences", "runSetup"})
+    for (const char *command : {"newNote", "openFolder", "runSetup"})
         item(menu, command)->trigger();
     EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
 }
