@@ -20,7 +20,24 @@ SegmentedControl::SegmentedControl(const QStringList &labels, QWidget *parent)
         row->addWidget(segment);
     }
     row->addStretch();
+    applyStyle(palette());
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::activated);
+}
+
+void SegmentedControl::applyStyle(const QPalette &p)
+{
+    // A checked push button barely differs from the others in most styles; the chosen
+    // segment takes the accent colour, as a segmented control shows it. The colours are
+    // written out, and the owner sets them again when its palette changes: a sheet does not
+    // follow the palette by itself (and keeps the widget's own from following its parent's).
+    const auto color = [&p](QPalette::ColorRole role) { return p.color(role).name(); };
+    setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %3; padding: 3px 12px; }"
+                       "QPushButton:checked { background: %4; color: %5; border-color: %4; }"
+                       "QPushButton:first { border-top-left-radius: 4px; border-bottom-left-radius: 4px; }"
+                       "QPushButton:last { border-top-right-radius: 4px; border-bottom-right-radius: 4px; }")
+            .arg(color(QPalette::Mid), color(QPalette::Button), color(QPalette::ButtonText),
+                 color(QPalette::Highlight), color(QPalette::HighlightedText)));
 }
 
 int SegmentedControl::selected() const

@@ -20,6 +20,8 @@ public:
     // Selects without emitting activated; -1 or an index out of range selects none.
     void setSelected(int index);
     int count() const;
+    // Draws the segments in the colours of that palette.
+    void applyStyle(const QPalette &palette);
 
 signals:
     // The user chose a segment.

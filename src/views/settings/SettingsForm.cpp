@@ -68,6 +68,8 @@ void SettingsForm::addRow(const QString &label, QWidget *control, const QString 
     if (!hint.isEmpty())
         column->addWidget(hintLabel(hint));
     row->addLayout(column, 1);
+    // Whatever width the column cannot take goes to the right, never between label and control.
+    row->addStretch();
 
     m_rows->insertLayout(m_rows->count() - 1, row);
 }

@@ -158,6 +158,8 @@ SettingsWindow::SettingsWindow(QWidget *parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(22, 22));
         button->setMinimumWidth(76);
+        // Like a toolbar: out of the Tab chain, so the keyboard starts in the pane's form.
+        button->setFocusPolicy(Qt::NoFocus);
         m_paneButtons->addButton(button, i);
         bar->addWidget(button);
     }
@@ -505,6 +507,7 @@ void SettingsWindow::applyAppearance()
     faded.setAlphaF(0.55);
     secondary.setColor(QPalette::WindowText, faded);
     m_notesPathLabel->setPalette(secondary);
+    m_listStyle->applyStyle(palette());
     m_applyingAppearance = false;
 }
 
