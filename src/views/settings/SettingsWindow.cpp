@@ -444,6 +444,17 @@ void SettingsWindow::paneSelected(int index)
     QSettings(stateFilePath(), QSettings::IniFormat).setValue(lastPaneKey, name);
     // Only the height changes, so the window's top edge stays where it is.
     setFixedSize(windowWidth, fittedHeight(name));
+
+    // The keyboard starts at the pane's first control, as it would after a Tab.
+    QWidget *pane = m_panes->currentWidget();
+    for (QWidget *next = pane->nextInFocusChain(); next && next != pane; next = next->nextInFocusChain()) {
+        if (!pane->isAncestorOf(next))
+            break;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && !next->isHidden()) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
 }
 
 int SettingsWindow::fittedHeight(const QString &pane) const
