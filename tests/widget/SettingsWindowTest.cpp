@@ -9,6 +9,7 @@
 #include "views/settings/ValueSlider.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -297,19 +298,21 @@ TEST_F(SettingsWindowTest, TheTimestampCommitsHalfASecondAfterTheLastKeystroke)
 {
     window->select(QStringLiteral("Notes"));
     window->present();
+    QApplication::setActiveWindow(window.get());
     QLineEdit *field = control<QLineEdit>("timestampFormat");
     field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("HH:mm"));
     EXPECT_EQ(settings().timestampFormat, Settings::defaults().timestampFormat);
 
     // Another change of the record while typing leaves the field alone.
-    if (field->hasFocus()) {
-        Settings other = settings();
-        other.pinned = true;
-        setSettings(other);
-        EXPECT_EQ(field->text(), QStringLiteral("HH:mm"));
-    }
+    Settings other = settings();
+    other.pinned = true;
+    setSettings(other);
+    window->refresh();
+    EXPECT_EQ(field->text(), QStringLiteral("HH:mm"));
+    EXPECT_TRUE(control<QCheckBox>("pinned")->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(settings().timestampFormat, QStringLiteral("HH:mm"), 2000);
     EXPECT_EQ(Settings::load().settings.timestampFormat, QStringLiteral("HH:mm"));
 }

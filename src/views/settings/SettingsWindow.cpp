@@ -182,8 +182,11 @@ SettingsWindow::SettingsWindow(QWidget *parent)
             [this] { controlChanged(QStringLiteral("timestampFormat")); });
 
     // A reload of config.json, the tray's Keep Panel Open or a hot key changes the record
-    // while the window is open.
-    connect(&SettingsStore::instance(), &SettingsStore::changed, this, &SettingsWindow::refresh);
+    // while the window is open. A hidden window catches up when it is shown again.
+    connect(&SettingsStore::instance(), &SettingsStore::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     if (DesktopSettings *desktop = Access::desktopSettings())
         connect(desktop, &DesktopSettings::changed, this, &SettingsWindow::applyAppearance);
 
