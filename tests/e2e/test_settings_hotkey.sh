@@ -7,6 +7,16 @@ source "$(dirname "$0")/shell_lib.sh"
 
 settings_window() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n1; }
 settings_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(settings_window General)" ]; }
+# focus_settings: waits for the Settings window to have the keyboard. A window manager may
+# keep the keyboard where it is when a program raises its own window unasked, so after a
+# while it is clicked, as a user would, in its empty lower left corner.
+focus_settings() {
+    wait_for 3 settings_active && return 0
+    local x y w h
+    read -r x y w h <<<"$(_geometry_of "$(settings_window General)")"
+    xdotool mousemove $((x + 6)) $((y + h - 6)) click 1
+    wait_for 5 settings_active || fail "the Settings window did not take the keyboard"
+}
 config_hot_key() { sed -n 's/.*"hotKey" : "\([^"]*\)".*/\1/p' "$CONFIG"; }
 
 start_tray left
@@ -22,7 +32,7 @@ wait_state panelShown false
 log "the current hot key pressed while recording"
 post VarnelShowSettings General
 wait_for 5 settings_window General || fail "no Settings window on the General pane"
-wait_for 5 settings_active || fail "the Settings window did not take the keyboard"
+focus_settings
 # The recorder is the first control of the pane, so it has the keyboard: Space clicks it.
 xdotool key space
 sleep 0.3
@@ -59,7 +69,7 @@ sed -i 's/"hotKey" : "ctrl+opt+k"/"hotKey" : "ctrl+opt+j"/' "$CONFIG"
 post VarnelReloadConfig
 wait_state problems hotKey
 post VarnelShowSettings General
-wait_for 5 settings_active || fail "the Settings window did not take the keyboard"
+focus_settings
 sleep 0.3
 shot settings-hotkey-taken >/dev/null
 xdotool key space

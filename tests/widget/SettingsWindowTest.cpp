@@ -16,9 +16,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -251,15 +254,21 @@ TEST_F(SettingsWindowTest, PanesAreSelectedByNameIgnoringCaseAndRemembered)
 TEST_F(SettingsWindowTest, TheWindowFitsEachPaneAndKeepsItsTopEdge)
 {
     window->present();
-    window->move(300, 120);
+    window->move(300, 40);
     const int top = window->geometry().top();
+    const int room = int(window->screen()->availableGeometry().height() * 0.8);
     for (const QString &pane : SettingsWindow::paneNames()) {
         window->select(pane);
+        QCoreApplication::processEvents();
         EXPECT_EQ(window->height(), window->fittedHeight(pane)) << pane.toStdString();
         EXPECT_EQ(window->width(), 560);
         EXPECT_EQ(window->geometry().top(), top) << pane.toStdString();
         // Never taller than 80 % of the screen; the form scrolls instead.
-        EXPECT_LE(window->height(), 1080 * 0.8 + 1);
+        EXPECT_LE(window->height(), room) << pane.toStdString();
+        const auto *form =
+            qobject_cast<const QScrollArea *>(window->findChild<QStackedWidget *>()->currentWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->verticalScrollBar()->maximum() > 0, window->height() == room) << pane.toStdString();
     }
     EXPECT_GT(window->fittedHeight(QStringLiteral("General")), window->fittedHeight(QStringLiteral("Notes")));
 }
