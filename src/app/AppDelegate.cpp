@@ -6,6 +6,7 @@
 #include "app/ShellCommands.h"
 #include "app/StatusMenu.h"
 #include "app/WelcomeNote.h"
+#include "app/settings/HotKeyRecorder.h"
 #include "model/NoteStore.h"
 #include "model/PlatformText.h"
 #include "model/Settings.h"
@@ -16,7 +17,6 @@
 #include "panel/PanelController.h"
 #include "platform/LoginItem.h"
 #include "platform/Workspace.h"
-#include "views/settings/HotKeyRecorder.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Problem.h"
+#include "app/settings/SettingsWindow.h"
 #include "model/Error.h"
 #include "panel/PanelController.h"
 #include "platform/Platform.h"
-#include "views/settings/SettingsWindow.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "views/settings/SettingsWindow.h"
+#include "app/settings/SettingsWindow.h"
 
 #include "LaunchedProgram.h"
 #include "app/Automation.h"
+#include "app/settings/HotKeyRecorder.h"
+#include "app/settings/SegmentedControl.h"
+#include "app/settings/ValueSlider.h"
 #include "model/Settings.h"
 #include "views/PanelChrome.h"
-#include "views/settings/HotKeyRecorder.h"
-#include "views/settings/SegmentedControl.h"
-#include "views/settings/ValueSlider.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "views/settings/ValueSlider.h"
+#include "app/settings/ValueSlider.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "views/settings/HotKeyRecorder.h"
+#include "app/settings/HotKeyRecorder.h"
 
 #include "model/HotKeyChord.h"
 #include "model/PlatformText.h"

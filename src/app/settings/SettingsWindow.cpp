@@ -1,5 +1,9 @@
-#include "views/settings/SettingsWindow.h"
+#include "app/settings/SettingsWindow.h"
 
+#include "app/settings/HotKeyRecorder.h"
+#include "app/settings/SegmentedControl.h"
+#include "app/settings/SettingsForm.h"
+#include "app/settings/ValueSlider.h"
 #include "model/Edge.h"
 #include "model/PlatformText.h"
 #include "model/Settings.h"
@@ -7,10 +11,6 @@
 #include "platform/DesktopSettings.h"
 #include "views/Access.h"
 #include "views/SymbolIcon.h"
-#include "views/settings/HotKeyRecorder.h"
-#include "views/settings/SegmentedControl.h"
-#include "views/settings/SettingsForm.h"
-#include "views/settings/ValueSlider.h"
 
 #include <QApplication>
 #include <QButtonGroup>

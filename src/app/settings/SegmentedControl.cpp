@@ -1,4 +1,4 @@
-#include "views/settings/SegmentedControl.h"
+#include "app/settings/SegmentedControl.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "views/settings/SettingsForm.h"
+#include "app/settings/SettingsForm.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
