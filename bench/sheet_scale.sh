@@ -27,7 +27,7 @@ write_note() { # $1 = file, $2 = number
   {
     echo "# Note $2 about the quokka census"
     echo
-    for p in 1 2 3 4 5 6; do
+    for p in 1 2 3 4 5 6 7 8 9 10 11 12; do
       echo "Paragraph $p of note $2 has **bold words**, some *italic* ones and \`inline code\`; it runs on long enough to wrap across several lines of the panel, as real notes do when people write in them."
       echo
     done
@@ -38,7 +38,7 @@ write_note() { # $1 = file, $2 = number
     echo '```'
     for l in 1 2 3 4 5 6 7 8; do echo "let value$l = compute($l, $2) // a code line"; done
     echo '```'
-    for p in 1 2 3 4 5; do
+    for p in 1 2 3 4 5 6 7 8 9 10; do
       echo "Closing paragraph $p keeps the note near four kilobytes with plain words about nothing much at all, repeated."
     done
   } >"$1"
