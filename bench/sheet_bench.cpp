@@ -64,7 +64,8 @@ Platform platform(FakePlatform &fake)
 
 void countEditors(benchmark::State &state, const PanelController &controller)
 {
-    const QList<NoteCard *> &cards = controller.sheet().cards();
+    const QList<NoteCard *> cards = controller.sheet().cards();
+    state.counters["notes"] = double(controller.sheet().noteCount());
     state.counters["cards"] = double(cards.size());
     state.counters["editors"] =
         double(std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); }));

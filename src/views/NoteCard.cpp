@@ -34,6 +34,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWidgetAction>
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -158,13 +159,52 @@ bool NoteCard::isShowingCollapsed() const
     return m_isCollapsed && !m_isSearchRevealed && m_hasHiddenText;
 }
 
+namespace {
+
+// The editor's rows of one line of text `characters` long, or of an image line, in points.
+struct RowEstimator {
+    qreal column = 1;
+    qsizetype perRow = 1;
+    qreal row = 1;
+
+    RowEstimator(const QFont &font, qreal rowHeight, qreal width)
+        // The editor's text is inset 4 on every side.
+        : column(std::max<qreal>(1, width - 8)), row(rowHeight)
+    {
+        const qreal average = std::max<qreal>(1, QFontMetricsF(font).averageCharWidth());
+        perRow = std::max<qsizetype>(1, qsizetype(column / average));
+    }
+
+    qreal textLine(qsizetype characters) const
+    {
+        return row * qreal(std::max<qsizetype>(1, (characters + perRow - 1) / perRow));
+    }
+
+    // Nothing when the line holds no image.
+    std::optional<qreal> imageLine(QStringView line) const
+    {
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.startsWith(u"![") || !trimmed.endsWith(u')'))
+            return std::nullopt;
+        const auto spans = InlineImage::spans(line);
+        if (spans.isEmpty())
+            return std::nullopt;
+        const auto image = AttachmentImages::shared().cached(spans.first().path);
+        return image ? AttachmentImages::displaySize(image, column - 2).height() + AttachmentImages::linePadding
+                     : 3 * row;
+    }
+};
+
+int textHeightFrom(qreal rows)
+{
+    return int(std::ceil(rows)) + 8;
+}
+
+} // namespace
+
 int NoteCard::estimatedTextHeight(qreal width) const
 {
-    // The editor's text is inset 4 on every side.
-    const qreal column = std::max<qreal>(1, width - 8);
-    const qreal average = std::max<qreal>(1, QFontMetricsF(m_baseFont).averageCharWidth());
-    const qsizetype perRow = std::max<qsizetype>(1, qsizetype(column / average));
-    const qreal row = rowHeight();
+    const RowEstimator rows(m_baseFont, rowHeight(), width);
     qreal height = 0;
     const QStringView text(m_text);
     qsizetype start = 0;
@@ -174,26 +214,46 @@ int NoteCard::estimatedTextHeight(qreal width) const
         if (last)
             end = text.size();
         const QStringView line = text.mid(start, end - start);
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(u"![") && trimmed.endsWith(u')')) {
-            const auto spans = InlineImage::spans(line);
-            if (!spans.isEmpty()) {
-                const auto image = AttachmentImages::shared().cached(spans.first().path);
-                height += image ? AttachmentImages::displaySize(image, column - 2).height() +
-                                      AttachmentImages::linePadding
-                                : 3 * row;
-                start = end + 1;
-                if (last)
-                    break;
-                continue;
-            }
-        }
-        height += row * std::max<qsizetype>(1, (line.size() + perRow - 1) / perRow);
+        height += rows.imageLine(line).value_or(rows.textLine(line.size()));
         if (last)
             break;
         start = end + 1;
     }
-    return int(std::ceil(height)) + 8;
+    return textHeightFrom(height);
+}
+
+NoteCard::Estimate NoteCard::estimate(QByteArrayView utf8, ListStyle style, const QFont &font, int defaultRows,
+                                      qreal cardWidth, bool collapsed)
+{
+    const Metrics metrics = Metrics::forStyle(style);
+    const qreal row = lineHeightOf(font) * metrics.lineHeightMultiple;
+    const qreal width = std::max<qreal>(1, cardWidth - metrics.leadingInset() - metrics.trailingInset());
+    const RowEstimator rows(font, row, width);
+    qreal height = 0;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = utf8.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = utf8.size();
+        const QByteArrayView line = utf8.sliced(start, end - start);
+        // Characters, not bytes: the bytes that continue a character do not count.
+        const qsizetype characters =
+            line.size() - std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xc0) == 0x80; });
+        std::optional<qreal> image;
+        if (line.contains("!["))
+            image = rows.imageLine(QString::fromUtf8(line));
+        height += image.value_or(rows.textLine(characters));
+        if (last)
+            break;
+        start = end + 1;
+    }
+    const int estimated = textHeightFrom(height);
+    const int collapsedHeight = int(std::ceil(row * collapsedRows)) + 8;
+    const bool hidden = estimated > collapsedHeight + 1;
+    const int text = collapsed && hidden ? collapsedHeight
+                                         : std::max(estimated, int(std::ceil(row * defaultRows)) + 8);
+    return {int(metrics.topPad) + text + int(metrics.bottomPad), hidden};
 }
 
 void NoteCard::estimateHeight()

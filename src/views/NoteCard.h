@@ -4,6 +4,7 @@
 #include "model/TextRange.h"
 #include "views/NoteTextView.h"
 
+#include <QByteArrayView>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -137,6 +138,17 @@ public:
     // The height the text rows would take laid out at `width`, estimated from the text
     // alone (what an unmaterialized card shows).
     int estimatedTextHeight(qreal width) const;
+
+    // What a card of this text, style, font and rows would be before its editor is built,
+    // without making one: the sheet places cards it has not made yet by these.
+    struct Estimate {
+        int height = 0;
+        // The text is taller than a collapsed card shows.
+        bool hasHiddenText = false;
+    };
+    // `utf8` is the note's text as stored; `cardWidth` the width the card would have.
+    static Estimate estimate(QByteArrayView utf8, ListStyle style, const QFont &font, int defaultRows,
+                             qreal cardWidth, bool collapsed);
 
 signals:
     // The text changed through the editor (never through setText).
