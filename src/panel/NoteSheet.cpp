@@ -243,7 +243,8 @@ void NoteSheet::placeCards()
     if (bar && bar->value() > 0 && m_topsValid && !m_orderChanged && !m_drag && !m_entries.isEmpty() &&
         m_tops.size() == size_t(m_entries.size()) + 1) {
         const auto found = std::upper_bound(m_tops.begin(), m_tops.end() - 1, bar->value());
-        const qsizetype at = std::clamp<qsizetype>(qsizetype(found - m_tops.begin()) - 1, 0, m_entries.size() - 1);
+        const qsizetype at =
+            std::clamp<qsizetype>(qsizetype(found - m_tops.begin()) - 1, 0, m_entries.size() - 1);
         anchor = std::make_pair(m_entries[at].id, bar->value() - m_tops[size_t(at)]);
     }
     m_orderChanged = false;
@@ -569,6 +570,7 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     emit hiddenNotesChanged();
     emit statusChanged();
     emit contentHeightChanged();
+    scheduleMaterialize();
 }
 
 void NoteSheet::loadContents(qsizetype at)
@@ -771,7 +773,6 @@ QString NoteSheet::hiddenTitle(const NoteRef &ref)
     return title;
 }
 
-
 void NoteSheet::refreshHover()
 {
     if (m_drag || !m_notesScroll || !m_notesScroll->isVisible() || QApplication::activePopupWidget())
@@ -791,7 +792,6 @@ void NoteSheet::refreshHover()
             c->setHovered(false);
     }
 }
-
 
 // Focus and scrolling
 
@@ -974,7 +974,8 @@ void NoteSheet::followDrag()
         if (!at)
             break;
         const qsizetype i = *at;
-        if (i + 1 < m_entries.size() && m_entries[i + 1].pinned == m_entries[i].pinned && target > middle(i + 1)) {
+        if (i + 1 < m_entries.size() && m_entries[i + 1].pinned == m_entries[i].pinned &&
+            target > middle(i + 1)) {
             swapNotes(i, i + 1);
             moved = true;
             continue;
@@ -1222,7 +1223,8 @@ QStringList NoteSheet::confirmingNoteIDs() const
 
 bool NoteSheet::isConfirmingDelete() const
 {
-    return std::any_of(m_cards.cbegin(), m_cards.cend(), [](const NoteCard *c) { return c->isConfirmingDelete(); });
+    return std::any_of(m_cards.cbegin(), m_cards.cend(),
+                       [](const NoteCard *c) { return c->isConfirmingDelete(); });
 }
 
 void NoteSheet::deleteNote(const QString &id)
@@ -1365,7 +1367,8 @@ QStringList NoteSheet::collapsedNoteIDs() const
         if (const NoteCard *c = m_cards.value(entry.id)) {
             if (c->isShowingCollapsed())
                 ids << entry.id;
-        } else if (entry.collapsed && (entry.height > 0 ? entry.hasHiddenText : estimate(entry).hasHiddenText)) {
+        } else if (entry.collapsed &&
+                   (entry.height > 0 ? entry.hasHiddenText : estimate(entry).hasHiddenText)) {
             ids << entry.id;
         }
     }

@@ -219,7 +219,8 @@ private:
     // leave events; the pointer's position says which card it has left.
     void refreshHover();
     void collapseToggled(NoteCard *card);
-    void refreshAgeLabel(NoteCard *card, const QDateTime &created, const QDateTime &now, const QTimeZone &zone);
+    void refreshAgeLabel(NoteCard *card, const QDateTime &created, const QDateTime &now,
+                         const QTimeZone &zone);
     void refreshAgeLabel(NoteCard *card);
     // The modification date of a note's file. Opening the panel asks for every note's
     // date several times over; one listing of the folder answers them all until control

@@ -190,8 +190,9 @@ struct RowEstimator {
         if (spans.isEmpty())
             return std::nullopt;
         const auto image = AttachmentImages::shared().cached(spans.first().path);
-        return image ? AttachmentImages::displaySize(image, column - 2).height() + AttachmentImages::linePadding
-                     : 3 * row;
+        return image
+                   ? AttachmentImages::displaySize(image, column - 2).height() + AttachmentImages::linePadding
+                   : 3 * row;
     }
 };
 
@@ -222,8 +223,8 @@ int NoteCard::estimatedTextHeight(qreal width) const
     return textHeightFrom(height);
 }
 
-NoteCard::Estimate NoteCard::estimate(QByteArrayView utf8, ListStyle style, const QFont &font, int defaultRows,
-                                      qreal cardWidth, bool collapsed)
+NoteCard::Estimate NoteCard::estimate(QByteArrayView utf8, ListStyle style, const QFont &font,
+                                      int defaultRows, qreal cardWidth, bool collapsed)
 {
     const Metrics metrics = Metrics::forStyle(style);
     const qreal row = lineHeightOf(font) * metrics.lineHeightMultiple;
@@ -251,8 +252,8 @@ NoteCard::Estimate NoteCard::estimate(QByteArrayView utf8, ListStyle style, cons
     const int estimated = textHeightFrom(height);
     const int collapsedHeight = int(std::ceil(row * collapsedRows)) + 8;
     const bool hidden = estimated > collapsedHeight + 1;
-    const int text = collapsed && hidden ? collapsedHeight
-                                         : std::max(estimated, int(std::ceil(row * defaultRows)) + 8);
+    const int text =
+        collapsed && hidden ? collapsedHeight : std::max(estimated, int(std::ceil(row * defaultRows)) + 8);
     return {int(metrics.topPad) + text + int(metrics.bottomPad), hidden};
 }
 

@@ -270,7 +270,6 @@ FlippedView *PanelChrome::sheetView() const
     return m_sheetView;
 }
 
-
 QTextEdit *PanelChrome::previewView() const
 {
     return m_previewView;
@@ -462,8 +461,8 @@ QString PanelChrome::layoutDebugDescription() const
     const QRect stack(0, 0, m_sheetView->width(), m_sheetView->contentHeight());
     return QStringLiteral("bar[") + frameText(nullptr) + QStringLiteral("] scroll[") +
            frameText(m_notesScroll) + QStringLiteral("] clip[") + frameText(clip) + QStringLiteral("] doc[") +
-           frameText(m_sheetView) + QStringLiteral("] stack[") + frameText(stack) + QStringLiteral("] card0[") +
-           frameText(firstCard) + QStringLiteral("]");
+           frameText(m_sheetView) + QStringLiteral("] stack[") + frameText(stack) +
+           QStringLiteral("] card0[") + frameText(firstCard) + QStringLiteral("]");
 }
 
 } // namespace varnel

@@ -769,17 +769,21 @@ TEST_F(SheetTest, OnlyCardsNearTheVisiblePartHoldAnEditor)
         writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), text, 1000 - i);
     start();
     QCoreApplication::processEvents();
-    const QList<NoteCard *> &cards = controller->sheet().cards();
-    ASSERT_EQ(cards.size(), 60);
-    EXPECT_TRUE(cards.first()->isMaterialized());
-    EXPECT_FALSE(cards.last()->isMaterialized());
+    NoteSheet &sheet = controller->sheet();
+    ASSERT_EQ(sheet.noteCount(), 60);
+    const QStringList ids = sheet.visibleNoteIDs();
+    ASSERT_TRUE(sheet.existingCard(ids.first()));
+    EXPECT_TRUE(sheet.existingCard(ids.first())->isMaterialized());
+    const QList<NoteCard *> cards = sheet.cards();
     const auto materialized =
         std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); });
     EXPECT_LT(materialized, 20);
+    EXPECT_TRUE(!sheet.existingCard(ids.last()) || !sheet.existingCard(ids.last())->isMaterialized());
 
-    controller->sheet().focusNote(59);
-    EXPECT_TRUE(cards.last()->isMaterialized());
-    EXPECT_EQ(controller->sheet().visibleTab(), 59);
+    sheet.focusNote(59);
+    ASSERT_TRUE(sheet.existingCard(ids.last()));
+    EXPECT_TRUE(sheet.existingCard(ids.last())->isMaterialized());
+    EXPECT_EQ(sheet.visibleTab(), 59);
 }
 
 } // namespace
@@ -853,19 +857,24 @@ TEST_F(SheetTest, ScrollingToACardLeavesItsTopEightPointsBelowTheTopAndBuildsEdi
     auto *scroll = controller->panel()->findChild<FadingClipView *>();
     ASSERT_NE(scroll, nullptr);
     QScrollBar *bar = scroll->verticalScrollBar();
-    const QList<NoteCard *> &cards = controller->sheet().cards();
+    NoteSheet &sheet = controller->sheet();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(cards.last()->isMaterialized());
+    const QStringList ids = sheet.visibleNoteIDs();
+    const NoteCard *last = sheet.existingCard(ids.last());
+    EXPECT_TRUE(!last || !last->isMaterialized());
 
-    controller->sheet().focusNote(20);
-    EXPECT_EQ(bar->value(), cards[20]->y() - 8);
-    EXPECT_TRUE(cards[20]->isMaterialized());
-    controller->sheet().focusNote(0);
+    sheet.focusNote(20);
+    NoteCard *twentieth = sheet.existingCard(ids[20]);
+    ASSERT_TRUE(twentieth);
+    EXPECT_EQ(bar->value(), twentieth->y() - 8);
+    EXPECT_TRUE(twentieth->isMaterialized());
+    sheet.focusNote(0);
     EXPECT_EQ(bar->value(), 0);
 
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(cards.last()->isMaterialized());
+    ASSERT_TRUE(sheet.existingCard(ids.last()));
+    EXPECT_TRUE(sheet.existingCard(ids.last())->isMaterialized());
 }
 
 } // namespace
