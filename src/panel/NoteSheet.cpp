@@ -237,16 +237,9 @@ void NoteSheet::placeCards()
         return;
     const QScopedValueRollback placing(m_placing, true);
     QScrollBar *bar = m_notesScroll ? m_notesScroll->verticalScrollBar() : nullptr;
-    // The note at the top of the viewport, and how far into it the viewport begins, as the
-    // cards were last placed: when heights above it change, it stays put on screen.
     std::optional<std::pair<QString, int>> anchor;
-    if (bar && bar->value() > 0 && m_topsValid && !m_orderChanged && !m_drag && !m_entries.isEmpty() &&
-        m_tops.size() == size_t(m_entries.size()) + 1) {
-        const auto found = std::upper_bound(m_tops.begin(), m_tops.end() - 1, bar->value());
-        const qsizetype at =
-            std::clamp<qsizetype>(qsizetype(found - m_tops.begin()) - 1, 0, m_entries.size() - 1);
-        anchor = std::make_pair(m_entries[at].id, bar->value() - m_tops[size_t(at)]);
-    }
+    if (!m_orderChanged && !m_drag)
+        anchor = m_anchor;
     m_orderChanged = false;
     const int width = cardWidth();
     qsizetype from = 0;
@@ -317,6 +310,21 @@ void NoteSheet::placeCards()
     if (m_sheetView)
         m_sheetView->setContentHeight(m_tops.back());
     pruneCards(from, to);
+    rememberAnchor();
+}
+
+void NoteSheet::rememberAnchor()
+{
+    // The tops as the cards were last placed, even when a height has changed since.
+    const QScrollBar *bar = m_notesScroll ? m_notesScroll->verticalScrollBar() : nullptr;
+    m_anchor.reset();
+    if (!bar || bar->value() <= 0 || m_entries.isEmpty() || m_tops.size() != size_t(m_entries.size()) + 1)
+        return;
+    // The first card that begins in the viewport: a change of the card cut by the viewport's
+    // top edge moves nothing below it either.
+    const auto found = std::lower_bound(m_tops.begin(), m_tops.end() - 1, bar->value());
+    const qsizetype at = std::min<qsizetype>(qsizetype(found - m_tops.begin()), m_entries.size() - 1);
+    m_anchor = std::make_pair(m_entries[at].id, bar->value() - m_tops[size_t(at)]);
 }
 
 void NoteSheet::pruneCards(qsizetype from, qsizetype to)
@@ -357,6 +365,7 @@ void NoteSheet::sheetScrolled()
 {
     if (m_placing)
         return;
+    rememberAnchor();
     if (m_drag)
         followDrag();
     // Built now rather than on the next turn, so the frame painted for this scroll shows them:

@@ -248,6 +248,11 @@ private:
     bool m_topsValid = false;
     // The order changed since the cards were last placed: no note keeps its place on screen.
     bool m_orderChanged = true;
+    // The first note beginning in the viewport as the cards were last placed or scrolled, and
+    // how far above it the viewport begins: when heights above it change, it stays put on
+    // screen.
+    std::optional<std::pair<QString, int>> m_anchor;
+    void rememberAnchor();
     // The card width the heights of notes without a card were estimated at.
     int m_estimatedWidth = -1;
     bool m_placing = false;
