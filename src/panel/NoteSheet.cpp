@@ -142,10 +142,10 @@ int NoteSheet::cardWidth() const
     return m_chrome ? m_chrome->width() : 0;
 }
 
-NoteCard::Estimate NoteSheet::estimate(const Entry &entry) const
+NoteCard::Estimator NoteSheet::estimator() const
 {
     const Settings &s = settings();
-    return NoteCard::estimate(entry.text, m_style, s.font(), s.defaultNoteRows, cardWidth(), entry.collapsed);
+    return NoteCard::estimator(m_style, s.font(), s.defaultNoteRows, cardWidth());
 }
 
 int NoteSheet::heightOf(qsizetype at) const
@@ -153,7 +153,7 @@ int NoteSheet::heightOf(qsizetype at) const
     const Entry &entry = m_entries[at];
     if (const NoteCard *c = m_cards.value(entry.id))
         return c->height();
-    return entry.height > 0 ? entry.height : estimate(entry).height;
+    return entry.height > 0 ? entry.height : estimator()(entry.lines, entry.collapsed).height;
 }
 
 void NoteSheet::invalidateTops(bool orderChanged)
@@ -176,6 +176,7 @@ void NoteSheet::ensureTops()
     if (m_topsValid && m_tops.size() == size_t(m_entries.size()) + 1)
         return;
     m_tops.resize(size_t(m_entries.size()) + 1);
+    const NoteCard::Estimator estimate = estimator();
     int top = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         m_tops[size_t(i)] = top;
@@ -184,7 +185,7 @@ void NoteSheet::ensureTops()
             entry.height = c->height();
             entry.hasHiddenText = c->canCollapse();
         } else if (entry.height <= 0) {
-            const NoteCard::Estimate e = estimate(entry);
+            const NoteCard::Estimate e = estimate(entry.lines, entry.collapsed);
             entry.height = e.height;
             entry.hasHiddenText = e.hasHiddenText;
         }
@@ -439,7 +440,7 @@ void NoteSheet::dropCard(NoteCard *card)
             Entry &entry = m_entries[*at];
             // What the card holds (typing included) is the note's text from now on.
             if (card->isMaterialized())
-                entry.text = card->text().toUtf8();
+                setEntryBytes(entry, card->text().toUtf8());
             entry.height = card->height();
             entry.hasHiddenText = card->canCollapse();
         }
@@ -463,9 +464,15 @@ void NoteSheet::cardHeightChanged()
         m_heightChangeTimer.start();
 }
 
+void NoteSheet::setEntryBytes(Entry &entry, QByteArray text)
+{
+    entry.lines = NoteCard::lineLengths(text);
+    entry.text = std::move(text);
+}
+
 void NoteSheet::setEntryText(Entry &entry, const QString &text, bool editable)
 {
-    entry.text = text.toUtf8();
+    setEntryBytes(entry, text.toUtf8());
     entry.loaded = true;
     entry.editable = editable;
     entry.height = 0;
@@ -522,8 +529,11 @@ void NoteSheet::rebuildCards(bool reloadingContents)
             dropCard(c);
     }
     // A dropped card handed its text to its entry, which is the one to carry over.
-    for (const Entry &entry : std::as_const(m_entries))
-        known[entry.id].text = entry.text;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        Entry &carried = known[entry.id];
+        carried.text = entry.text;
+        carried.lines = entry.lines;
+    }
 
     QList<NoteRef> ordered;
     const QList<NoteRef> visible = m_noteIndex.visible();
@@ -1377,7 +1387,7 @@ QStringList NoteSheet::collapsedNoteIDs() const
             if (c->isShowingCollapsed())
                 ids << entry.id;
         } else if (entry.collapsed &&
-                   (entry.height > 0 ? entry.hasHiddenText : estimate(entry).hasHiddenText)) {
+                   (entry.height > 0 ? entry.hasHiddenText : estimator()(entry.lines, false).hasHiddenText)) {
             ids << entry.id;
         }
     }

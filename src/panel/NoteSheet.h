@@ -162,6 +162,8 @@ private:
         QDateTime created;
         // The text as its file held it, or as its card had it when the card went.
         QByteArray text;
+        // Its lines' lengths, for estimating the card's height.
+        QList<quint16> lines;
         bool loaded = false;
         bool editable = true;
         // The card's height when it last had one, else the estimate; 0 = not known yet.
@@ -198,7 +200,8 @@ private:
     // The position of the note whose card covers `y` in the sheet.
     qsizetype noteAt(double y);
     int cardWidth() const;
-    NoteCard::Estimate estimate(const Entry &entry) const;
+    NoteCard::Estimator estimator() const;
+    void setEntryBytes(Entry &entry, QByteArray text);
     // The card's height: its own when it exists, else the one known or estimated.
     int heightOf(qsizetype at) const;
     // Where the card's top is in the sheet, counted from the sheet's top.

@@ -223,14 +223,9 @@ int NoteCard::estimatedTextHeight(qreal width) const
     return textHeightFrom(height);
 }
 
-NoteCard::Estimate NoteCard::estimate(QByteArrayView utf8, ListStyle style, const QFont &font,
-                                      int defaultRows, qreal cardWidth, bool collapsed)
+QList<quint16> NoteCard::lineLengths(QByteArrayView utf8)
 {
-    const Metrics metrics = Metrics::forStyle(style);
-    const qreal row = lineHeightOf(font) * metrics.lineHeightMultiple;
-    const qreal width = std::max<qreal>(1, cardWidth - metrics.leadingInset() - metrics.trailingInset());
-    const RowEstimator rows(font, row, width);
-    qreal height = 0;
+    QList<quint16> lines;
     qsizetype start = 0;
     while (true) {
         qsizetype end = utf8.indexOf('\n', start);
@@ -239,22 +234,43 @@ NoteCard::Estimate NoteCard::estimate(QByteArrayView utf8, ListStyle style, cons
             end = utf8.size();
         const QByteArrayView line = utf8.sliced(start, end - start);
         // Characters, not bytes: the bytes that continue a character do not count.
-        const qsizetype characters =
-            line.size() - std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xc0) == 0x80; });
-        std::optional<qreal> image;
-        if (line.contains("!["))
-            image = rows.imageLine(QString::fromUtf8(line));
-        height += image.value_or(rows.textLine(characters));
+        qsizetype characters = line.size();
+        for (const char c : line)
+            characters -= (c & 0xc0) == 0x80;
+        const QByteArrayView trimmed = line.trimmed();
+        const bool image = trimmed.startsWith("![") && trimmed.endsWith(')');
+        lines.append(image ? imageLine : quint16(std::min<qsizetype>(characters, imageLine - 1)));
         if (last)
             break;
         start = end + 1;
     }
-    const int estimated = textHeightFrom(height);
-    const int collapsedHeight = int(std::ceil(row * collapsedRows)) + 8;
-    const bool hidden = estimated > collapsedHeight + 1;
-    const int text =
-        collapsed && hidden ? collapsedHeight : std::max(estimated, int(std::ceil(row * defaultRows)) + 8);
-    return {int(metrics.topPad) + text + int(metrics.bottomPad), hidden};
+    return lines;
+}
+
+NoteCard::Estimator NoteCard::estimator(ListStyle style, const QFont &font, int defaultRows, qreal cardWidth)
+{
+    const Metrics metrics = Metrics::forStyle(style);
+    Estimator estimator;
+    estimator.row = lineHeightOf(font) * metrics.lineHeightMultiple;
+    const qreal width = std::max<qreal>(1, cardWidth - metrics.leadingInset() - metrics.trailingInset());
+    estimator.perRow = RowEstimator(font, estimator.row, width).perRow;
+    estimator.collapsedText = int(std::ceil(estimator.row * collapsedRows)) + 8;
+    estimator.defaultText = int(std::ceil(estimator.row * defaultRows)) + 8;
+    estimator.pads = int(metrics.topPad) + int(metrics.bottomPad);
+    return estimator;
+}
+
+NoteCard::Estimate NoteCard::Estimator::operator()(const QList<quint16> &lines, bool collapsed) const
+{
+    qsizetype rows = 0;
+    for (const quint16 length : lines) {
+        // An image not decoded yet is taken as three rows, as its card takes it.
+        rows += length == imageLine ? 3 : std::max<qsizetype>(1, (length + perRow - 1) / perRow);
+    }
+    const int estimated = textHeightFrom(row * qreal(std::max<qsizetype>(rows, 1)));
+    const bool hidden = estimated > collapsedText + 1;
+    const int text = collapsed && hidden ? collapsedText : std::max(estimated, defaultText);
+    return {pads + text, hidden};
 }
 
 void NoteCard::estimateHeight()
