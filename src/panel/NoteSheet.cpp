@@ -467,7 +467,10 @@ void NoteSheet::cardHeightChanged()
 void NoteSheet::setEntryBytes(Entry &entry, QByteArray text)
 {
     entry.lines = NoteCard::lineLengths(text);
+    entry.lines.squeeze();
     entry.text = std::move(text);
+    // A conversion to UTF-8 reserves room for the worst case: three bytes a character.
+    entry.text.squeeze();
 }
 
 void NoteSheet::setEntryText(Entry &entry, const QString &text, bool editable)
