@@ -2,6 +2,8 @@
 // starts, opening the panel (which checks the folder for outside changes), and the memory it
 // holds. The resident memory is the process's, so it counts the largest sheet built so far.
 #include "fakes/FakePlatform.h"
+#include "model/NoteStore.h"
+#include "model/Search.h"
 #include "model/Settings.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -108,10 +110,11 @@ void BM_ShowPanel(benchmark::State &state)
 BENCHMARK(BM_ShowPanel)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The parts of opening, one by one: the number of notes, then 0 = the check for outside
-// changes, 1 = re-reading changed files, 2 = the age labels.
+// changes, 1 = re-reading changed files, 2 = the age labels, 3 = the listing of the folder
+// alone (part of 0).
 void BM_ShowStep(benchmark::State &state)
 {
-    notesFolder(int(state.range(0)));
+    const QString folder = notesFolder(int(state.range(0)));
     FakePlatform fake;
     PanelController controller(platform(fake));
     QCoreApplication::processEvents();
@@ -126,10 +129,42 @@ void BM_ShowStep(benchmark::State &state)
         case 2:
             controller.sheet().refreshSections();
             break;
+        case 3:
+            benchmark::DoNotOptimize(NoteStore(folder).discoverNotes());
+            break;
         }
     }
 }
-BENCHMARK(BM_ShowStep)->ArgsProduct({{1000, 10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowStep)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// A search over every note's text, as the sheet hands the texts over: those of notes with a
+// card from the card, the others decoded from what the sheet keeps.
+void BM_SearchSheet(benchmark::State &state)
+{
+    notesFolder(int(state.range(0)));
+    FakePlatform fake;
+    PanelController controller(platform(fake));
+    QCoreApplication::processEvents();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<SearchHit> found = Search::run(QStringLiteral("quokka"), controller.sheet().noteTexts());
+        hits = found.size();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_SearchSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The texts alone, decoded for a search.
+void BM_SheetTexts(benchmark::State &state)
+{
+    notesFolder(int(state.range(0)));
+    FakePlatform fake;
+    PanelController controller(platform(fake));
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(controller.sheet().noteTexts());
+}
+BENCHMARK(BM_SheetTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

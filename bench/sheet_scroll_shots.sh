@@ -10,6 +10,7 @@ source "$(dirname "$0")/../tests/e2e/lib.sh"
 count=${COUNT:-10000}
 
 # Note 0 is the newest, so the sheet shows them in their numbers' order.
+mkdir -p "$VARNEL_SUPPORT_DIR"
 base=$(date +%s)
 for ((i = 0; i < count; i++)); do
   file="$VARNEL_SUPPORT_DIR/note-$(printf '%06d' "$i").md"
