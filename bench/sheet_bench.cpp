@@ -137,8 +137,8 @@ void BM_ShowStep(benchmark::State &state)
 }
 BENCHMARK(BM_ShowStep)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
-// A search over every note's text, as the sheet hands the texts over: those of notes with a
-// card from the card, the others decoded from what the sheet keeps.
+// A search over every note's text as the sheet runs it: those of notes with a card from the
+// card, the others decoded one at a time from what the sheet keeps.
 void BM_SearchSheet(benchmark::State &state)
 {
     notesFolder(int(state.range(0)));
@@ -147,14 +147,14 @@ void BM_SearchSheet(benchmark::State &state)
     QCoreApplication::processEvents();
     qsizetype hits = 0;
     for (auto _ : state) {
-        const QList<SearchHit> found = Search::run(QStringLiteral("quokka"), controller.sheet().noteTexts());
+        const QList<SearchHit> found = controller.sheet().search(QStringLiteral("quokka"));
         hits = found.size();
     }
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_SearchSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The texts alone, decoded for a search.
+// All the texts decoded at once, which a search does not need.
 void BM_SheetTexts(benchmark::State &state)
 {
     notesFolder(int(state.range(0)));

@@ -4,6 +4,7 @@
 #include "model/Attachments.h"
 #include "model/NoteError.h"
 #include "model/NoteStore.h"
+#include "model/Search.h"
 #include "model/Settings.h"
 #include "panel/Announcement.h"
 #include "panel/NoteSaver.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTimeZone>
 #include <algorithm>
@@ -711,6 +713,24 @@ QStringList NoteSheet::noteTexts() const
     for (const Entry &entry : m_entries)
         texts.append(entryText(entry));
     return texts;
+}
+
+QList<SearchHit> NoteSheet::search(const QString &query) const
+{
+    // Each text on its own, a leading U+FEFF kept as QString::fromUtf8 keeps it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return Search::run(query, m_entries.size(), [this, &decoder](qsizetype at, QString &buffer) {
+        const Entry &entry = m_entries[at];
+        if (const NoteCard *c = m_cards.value(entry.id)) {
+            buffer = c->text();
+            return;
+        }
+        // In place: a UTF-8 text never takes more UTF-16 units than it has bytes.
+        buffer.resize(entry.text.size());
+        QChar *end = decoder.appendToBuffer(buffer.data(), entry.text);
+        buffer.truncate(end - buffer.constData());
+    });
 }
 
 // Age labels and the hidden notes

@@ -2,6 +2,7 @@
 
 #include "model/ListStyle.h"
 #include "model/NoteIndex.h"
+#include "model/SearchHit.h"
 #include "panel/NoteState.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
@@ -75,6 +76,9 @@ public:
     qsizetype noteCount() const { return m_entries.size(); }
     // The notes' texts in sheet order, as their cards or files hold them.
     QStringList noteTexts() const;
+    // Every occurrence of the query in the notes' texts, the hits' tabs being positions on
+    // the sheet; the texts are decoded one at a time, never all at once.
+    QList<SearchHit> search(const QString &query) const;
     const NoteIndex &noteIndex() const { return m_noteIndex; }
     // The list style the cards were last built in.
     ListStyle style() const { return m_style; }

@@ -1367,6 +1367,18 @@ TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCard
     const QList<SearchHit> hits = Search::run(QStringLiteral("QUOKKA"), texts);
     ASSERT_EQ(hits.size(), 1);
     EXPECT_EQ(hits[0].tab, far);
+    // The sheet's own search, which decodes one text at a time, finds the same.
+    for (const QString &query :
+         {QStringLiteral("QUOKKA"), QStringLiteral("note 1"), QStringLiteral("line")}) {
+        const QList<SearchHit> all = Search::run(query, texts);
+        const QList<SearchHit> sheetHits = sheet().search(query);
+        ASSERT_EQ(sheetHits.size(), all.size()) << query.toStdString();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(sheetHits[i].tab, all[i].tab);
+            EXPECT_EQ(sheetHits[i].range, all[i].range);
+            EXPECT_EQ(sheetHits[i].line, all[i].line);
+        }
+    }
     // The report's title of a note without a card comes from its text as well.
     EXPECT_EQ(sheet().tabLabels()[count - 1], QStringLiteral("Note 0"));
 }
