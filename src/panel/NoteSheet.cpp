@@ -418,10 +418,8 @@ NoteCard *NoteSheet::makeCard(qsizetype at)
     connect(card, &NoteCard::dragEnded, this, &NoteSheet::onDragEnded);
 
     card->setText(QString::fromUtf8(entry.text), entry.editable);
-    card->setPinnedNote(entry.pinned);
-    card->setShowsRule(at < m_entries.size() - 1);
-    refreshAgeLabel(card);
     m_cards.insert(entry.id, card);
+    presentCard(card, at);
     m_topsValid = false;
     if (m_sheetView) {
         ensureTops();
@@ -431,6 +429,13 @@ NoteCard *NoteSheet::makeCard(qsizetype at)
         card->hide();
     }
     return card;
+}
+
+void NoteSheet::presentCard(NoteCard *card, qsizetype at)
+{
+    card->setPinnedNote(m_entries[at].pinned);
+    card->setShowsRule(at < m_entries.size() - 1);
+    refreshAgeLabel(card);
 }
 
 void NoteSheet::dropCard(NoteCard *card)
@@ -519,7 +524,6 @@ void NoteSheet::rebuildCards(bool reloadingContents)
         m_saver->flush(id);
 
     const ListStyle style = settings().resolvedListStyle();
-    const bool restyled = style != m_style;
     m_style = style;
     // What is known of each note carries over: its text, and its card unless the style changed.
     QHash<QString, Entry> known;
@@ -530,7 +534,7 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     }
     const QHash<QString, NoteCard *> cards = m_cards;
     for (NoteCard *c : cards) {
-        if (restyled || c->style() != style)
+        if (c->style() != style)
             dropCard(c);
     }
     // A dropped card handed its text to its entry, which is the one to carry over.
@@ -699,8 +703,8 @@ QSet<QString> NoteSheet::imagesInCards() const
 {
     QSet<QString> inCards;
     for (const Entry &entry : m_entries) {
-        // Only a text that names an attachment is worth reading as a whole.
-        if (m_cards.contains(entry.id) || entry.text.contains("]("))
+        // Only a text that names an attachment is worth decoding.
+        if (m_cards.contains(entry.id) || entry.text.contains("attachments/"))
             inCards.unite(Attachments::referenced(entryText(entry)));
     }
     return inCards;

@@ -45,7 +45,7 @@ class NoteSheet : public QObject {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // The store and the saver must outlive the sheet; the cards go into the chrome's stack.
+    // The store and the saver must outlive the sheet; the cards go into the chrome's sheet view.
     NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent = nullptr);
     ~NoteSheet() override;
 
@@ -183,6 +183,10 @@ private:
     std::optional<qsizetype> positionOf(const QString &id) const;
     void reindex();
     NoteCard *makeCard(qsizetype at);
+    // Gives a new card what the sheet shows of its note beyond its text: the bookmark, the
+    // rule, the age label. What else is shown per note is kept here by note ID and given to a
+    // card here, so a card made late shows the same as one made early.
+    void presentCard(NoteCard *card, qsizetype at);
     void dropCard(NoteCard *card);
     void loadContents(qsizetype at);
     void setEntryText(Entry &entry, const QString &text, bool editable);
@@ -211,7 +215,6 @@ private:
     // Where the card's top is in the sheet, counted from the sheet's top.
     double documentTop(const NoteCard *card);
     void removeNote(const QString &id);
-    void afterRemoving();
     void swapNotes(qsizetype i, qsizetype j);
     void onDragBegan(NoteCard *card);
     void onDragMoved(NoteCard *card, double dy);
