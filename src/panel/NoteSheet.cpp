@@ -245,6 +245,25 @@ void NoteSheet::placeCards()
         anchor = m_anchor;
     m_orderChanged = false;
     const int width = cardWidth();
+    auto setContentHeight = [this] {
+        if (!m_sheetView)
+            return;
+        m_sheetView->setContentHeight(m_tops.back());
+        if (m_notesScroll) {
+            // The scroll area takes the new height at once, so the scroll range is current.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(m_notesScroll, &request);
+        }
+    };
+    auto keepAnchor = [this, &anchor, bar] {
+        if (!anchor || !bar)
+            return;
+        if (const std::optional<qsizetype> at = positionOf(anchor->first)) {
+            const int wanted = m_tops[size_t(*at)] + anchor->second;
+            if (bar->value() != wanted)
+                bar->setValue(wanted);
+        }
+    };
     qsizetype from = 0;
     qsizetype to = -1;
     // Making and building cards changes their heights, which moves the ones below; a few
@@ -252,21 +271,8 @@ void NoteSheet::placeCards()
     for (int round = 0; round < 4; ++round) {
         m_topsValid = false;
         ensureTops();
-        if (m_sheetView) {
-            m_sheetView->setContentHeight(m_tops.back());
-            if (m_notesScroll) {
-                // The scroll area takes the new height at once, so the scroll range is current.
-                QEvent request(QEvent::LayoutRequest);
-                QCoreApplication::sendEvent(m_notesScroll, &request);
-            }
-        }
-        if (anchor && bar) {
-            if (const std::optional<qsizetype> at = positionOf(anchor->first)) {
-                const int wanted = m_tops[size_t(*at)] + anchor->second;
-                if (bar->value() != wanted)
-                    bar->setValue(wanted);
-            }
-        }
+        setContentHeight();
+        keepAnchor();
         double scrolled = 0;
         double viewport = m_chrome ? m_chrome->height() : 0;
         if (bar) {
@@ -310,8 +316,8 @@ void NoteSheet::placeCards()
         if (const qsizetype at = m_positions.value(it.key(), -1); at >= 0)
             it.value()->move(0, m_tops[size_t(at)]);
     }
-    if (m_sheetView)
-        m_sheetView->setContentHeight(m_tops.back());
+    setContentHeight();
+    keepAnchor();
     pruneCards(from, to);
     rememberAnchor();
 }
