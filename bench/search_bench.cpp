@@ -5,21 +5,26 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 using varnel::Search;
 using varnel::bench::NoteCorpus;
 
 namespace {
 
-const QStringList &corpus()
+const QStringList &corpus(int count = 1000)
 {
-    static const QStringList notes = NoteCorpus::notes();
+    static std::map<int, QStringList> corpora;
+    QStringList &notes = corpora[count];
+    if (notes.isEmpty())
+        notes = NoteCorpus::notes(count);
     return notes;
 }
 
+// The argument is the number of notes searched.
 void searchFor(benchmark::State &state, const QString &query)
 {
-    const QStringList &notes = corpus();
+    const QStringList &notes = corpus(int(state.range(0)));
     Search::run(query, notes); // the fold tables are built on first use, not timed
     qsizetype hits = 0;
     for (auto _ : state) {
@@ -31,7 +36,7 @@ void searchFor(benchmark::State &state, const QString &query)
     state.counters["notes"] = double(notes.size());
 }
 
-// A word that occurs in a tenth of the 1,000 notes.
+// A word that occurs in a tenth of the notes.
 void BM_SearchRareWord(benchmark::State &state)
 {
     searchFor(state, NoteCorpus::rareWord);
@@ -47,9 +52,9 @@ void BM_SearchPlainCapitals(benchmark::State &state)
     searchFor(state, QStringLiteral("CAFE"));
 }
 
-BENCHMARK(BM_SearchRareWord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchAccentedWord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchPlainCapitals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchRareWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAccentedWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPlainCapitals)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,9 @@
-// The note sheet with 1,000 notes of 4 KiB: building it when the program starts, opening
-// the panel (which checks the folder for outside changes), and the memory it holds.
+// The note sheet with 100, 1,000 and 10,000 notes of 4 KiB: building it when the program
+// starts, opening the panel (which checks the folder for outside changes), and the memory it
+// holds. The resident memory is the process's, so it counts the largest sheet built so far.
 #include "fakes/FakePlatform.h"
+#include "model/NoteStore.h"
+#include "model/Search.h"
 #include "model/Settings.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -16,25 +19,28 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 using namespace varnel;
 
 namespace {
 
-QString notesFolder()
+// A folder of `count` notes, written once, made the settings' notes folder.
+QString notesFolder(int count)
 {
-    static QTemporaryDir folder;
-    static const bool written = [] {
-        bench::NoteCorpus::write(bench::NoteCorpus::notes(), folder.path());
-        Settings s = Settings::defaults();
-        s.animationDuration = 0;
-        s.hotEdgeEnabled = false;
-        s.notesDirectory = folder.path();
-        setSettings(s);
-        return true;
-    }();
-    (void)written;
-    return folder.path();
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    auto &folder = folders[count];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        bench::NoteCorpus::write(bench::NoteCorpus::notes(count), folder->path());
+    }
+    Settings s = Settings::defaults();
+    s.animationDuration = 0;
+    s.hotEdgeEnabled = false;
+    s.notesDirectory = folder->path();
+    setSettings(s);
+    return folder->path();
 }
 
 double residentMegabytes()
@@ -60,7 +66,8 @@ Platform platform(FakePlatform &fake)
 
 void countEditors(benchmark::State &state, const PanelController &controller)
 {
-    const QList<NoteCard *> &cards = controller.sheet().cards();
+    const QList<NoteCard *> cards = controller.sheet().cards();
+    state.counters["notes"] = double(controller.sheet().noteCount());
     state.counters["cards"] = double(cards.size());
     state.counters["editors"] =
         double(std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); }));
@@ -70,7 +77,7 @@ void countEditors(benchmark::State &state, const PanelController &controller)
 // Start-up: the index, every file read once, a card for each and editors for the first few.
 void BM_OpenSheet(benchmark::State &state)
 {
-    notesFolder();
+    notesFolder(int(state.range(0)));
     FakePlatform fake;
     for (auto _ : state) {
         PanelController controller(platform(fake));
@@ -80,12 +87,12 @@ void BM_OpenSheet(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSheet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Opening the panel over an unchanged folder, and the turn after it: no file is read again.
 void BM_ShowPanel(benchmark::State &state)
 {
-    notesFolder();
+    notesFolder(int(state.range(0)));
     FakePlatform fake;
     PanelController controller(platform(fake));
     QCoreApplication::processEvents();
@@ -100,17 +107,19 @@ void BM_ShowPanel(benchmark::State &state)
     }
     countEditors(state, controller);
 }
-BENCHMARK(BM_ShowPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPanel)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The parts of opening, one by one.
+// The parts of opening, one by one: the number of notes, then 0 = the check for outside
+// changes, 1 = re-reading changed files, 2 = the age labels, 3 = the listing of the folder
+// alone (part of 0).
 void BM_ShowStep(benchmark::State &state)
 {
-    notesFolder();
+    const QString folder = notesFolder(int(state.range(0)));
     FakePlatform fake;
     PanelController controller(platform(fake));
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        switch (state.range(0)) {
+        switch (state.range(1)) {
         case 0:
             controller.sheet().reconcileWithDisk();
             break;
@@ -120,10 +129,42 @@ void BM_ShowStep(benchmark::State &state)
         case 2:
             controller.sheet().refreshSections();
             break;
+        case 3:
+            benchmark::DoNotOptimize(NoteStore(folder).discoverNotes());
+            break;
         }
     }
 }
-BENCHMARK(BM_ShowStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowStep)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// A search over every note's text as the sheet runs it: those of notes with a card from the
+// card, the others decoded one at a time from what the sheet keeps.
+void BM_SearchSheet(benchmark::State &state)
+{
+    notesFolder(int(state.range(0)));
+    FakePlatform fake;
+    PanelController controller(platform(fake));
+    QCoreApplication::processEvents();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<SearchHit> found = controller.sheet().search(QStringLiteral("quokka"));
+        hits = found.size();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_SearchSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// All the texts decoded at once, which a search does not need.
+void BM_SheetTexts(benchmark::State &state)
+{
+    notesFolder(int(state.range(0)));
+    FakePlatform fake;
+    PanelController controller(platform(fake));
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(controller.sheet().noteTexts());
+}
+BENCHMARK(BM_SheetTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

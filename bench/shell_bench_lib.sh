@@ -37,6 +37,8 @@ hot_key_presses() {
     times+=($((($(cat "$E2E_WORK/at") - start) / 1000000)))
     xdotool key ctrl+alt+e # hide again
     sleep 0.6
+    # A slow hide must not overlap the next press (which would then time nothing).
+    until ! xwininfo -id "$panel" 2>/dev/null | grep -q 'Map State: IsViewable'; do sleep 0.05; done
   done
   echo "${times[*]}"
 }

@@ -13,6 +13,8 @@
 #include <QTextBoundaryFinder>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -338,18 +340,27 @@ bool NoteStore::deleteNote(const QString &id) const
 
 QList<NoteFile> NoteStore::discoverNotes() const
 {
-    // Regular files and links to them; dot files are left out.
-    const QFileInfoList entries = QDir(m_directory).entryInfoList(QDir::Files, QDir::Unsorted);
+    // Regular files and links to them; dot files are left out. Every opening of the panel
+    // lists the folder, so each name costs one stat and nothing more.
     QList<NoteFile> notes;
-    notes.reserve(entries.size());
-    for (const QFileInfo &entry : entries) {
-        if (entry.suffix() != QLatin1String("md"))
+    DIR *directory = ::opendir(QFile::encodeName(m_directory).constData());
+    if (!directory)
+        return notes;
+    const auto closing = qScopeGuard([directory] { ::closedir(directory); });
+    const int descriptor = ::dirfd(directory);
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.startsWith('.') || !name.endsWith(".md"))
             continue;
-        const QString name = entry.fileName();
-        const QString id = name.left(name.size() - noteExtension.size());
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            continue;
+        struct stat status;
+        if (::fstatat(descriptor, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const QString id = QFile::decodeName(name.first(name.size() - noteExtension.size()).toByteArray());
         if (id.contains(conflictMarker))
             continue;
-        notes.append({id, fileDate(entry.filePath()).value_or(NoteRef::epoch())});
+        notes.append({id, dateOf(status)});
     }
     return notes;
 }

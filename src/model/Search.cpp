@@ -391,4 +391,20 @@ QList<SearchHit> Search::run(const QString &query, const QStringList &texts)
     return hits;
 }
 
+QList<SearchHit> Search::run(const QString &query, qsizetype count, const TextAt &textAt)
+{
+    QList<SearchHit> hits;
+    const std::u16string folded = foldedQuery(QStringView(query).trimmed());
+    if (folded.empty())
+        return hits;
+    const StartFinder starts(folded);
+    // One buffer for every text: it grows to the longest and is filled in place.
+    QString buffer;
+    for (qsizetype tab = 0; tab < count; ++tab) {
+        textAt(tab, buffer);
+        searchText(int(tab), buffer, folded, starts, hits);
+    }
+    return hits;
+}
+
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace varnel {
 
@@ -15,6 +16,10 @@ public:
     // Every non-overlapping occurrence of the trimmed query, ordered by text and then
     // by position. A query that is empty after trimming finds nothing.
     static QList<SearchHit> run(const QString &query, const QStringList &texts);
+    // The same over `count` texts handed over one at a time: `textAt` fills the buffer it is
+    // given with text number i, so texts kept in another form need no copy of them all.
+    using TextAt = std::function<void(qsizetype i, QString &buffer)>;
+    static QList<SearchHit> run(const QString &query, qsizetype count, const TextAt &textAt);
 };
 
 } // namespace varnel

@@ -4,6 +4,7 @@
 #include "model/Attachments.h"
 #include "model/NoteError.h"
 #include "model/NoteStore.h"
+#include "model/Search.h"
 #include "model/Settings.h"
 #include "panel/Announcement.h"
 #include "panel/NoteSaver.h"
@@ -18,10 +19,11 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTimeZone>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,19 +32,6 @@ namespace varnel {
 
 namespace {
 
-const QString pinnedSection = QStringLiteral("PINNED");
-const QString notesSection = QStringLiteral("NOTES");
-
-// The IDs of the cards that `keep` accepts, in sheet order.
-template <typename Keep> QStringList idsOf(const QList<NoteCard *> &cards, Keep keep)
-{
-    QStringList ids;
-    for (const NoteCard *c : cards) {
-        if (keep(c))
-            ids << c->id();
-    }
-    return ids;
-}
 constexpr int scrollInset = 8;
 // The auto-scroll of a drag near the sheet's top or bottom: how often it steps, how far from
 // the edge it starts, and its largest step (at the edge and beyond, about 1,500 points a
@@ -50,12 +39,15 @@ constexpr int scrollInset = 8;
 constexpr std::chrono::milliseconds autoScrollInterval(16);
 constexpr double autoScrollBand = 48;
 constexpr double autoScrollFastest = 24;
+// Cards kept beyond those near the visible part before the farthest go: scrolling back a
+// little finds its cards still there, and a sheet of a few dozen notes never lets one go.
+constexpr qsizetype spareCards = 48;
 
-void dropCard(NoteCard *card)
+QString unreadableMessage(const QString &id, const QString &description)
 {
-    // The card may be the sender of the callback that dropped it, so it goes later.
-    card->hide();
-    card->deleteLater();
+    return QStringLiteral("\u26A0\uFE0F Could not read ") + id + QStringLiteral(".md\n\n") + description +
+           QStringLiteral("\n\nThis note is read-only so the file is not overwritten. It will "
+                          "reload once the file is readable again.");
 }
 
 } // namespace
@@ -63,7 +55,7 @@ void dropCard(NoteCard *card)
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
       m_notesScroll(chrome->notesScroll()), m_sheetView(chrome->sheetView()),
-      m_notesStack(chrome->notesStack()), m_style(settings().resolvedListStyle())
+      m_style(settings().resolvedListStyle())
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -78,7 +70,6 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
     connect(&m_heightChangeTimer, &QTimer::timeout, this, [this] {
         layOutStack();
         emit contentHeightChanged();
-        materializeVisibleCards();
         refreshHover();
     });
     m_autoScrollTimer.setInterval(autoScrollInterval);
@@ -87,6 +78,9 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
     connect(bar, &QScrollBar::valueChanged, this, &NoteSheet::sheetScrolled);
     // The range changes with the viewport's height as well as with the sheet's.
     connect(bar, &QScrollBar::rangeChanged, this, &NoteSheet::scheduleMaterialize);
+    // A new width re-wraps every card: the heights of those not made are estimated again.
+    if (m_sheetView)
+        m_sheetView->installEventFilter(this);
 }
 
 NoteSheet::~NoteSheet() = default;
@@ -96,6 +90,15 @@ void NoteSheet::setStore(NoteStore *store)
     m_store = store;
     m_hiddenTitleCache.clear();
     m_focusedID.reset();
+}
+
+bool NoteSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sheetView && event->type() == QEvent::Resize && cardWidth() != m_estimatedWidth) {
+        invalidateTops();
+        scheduleMaterialize();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // Index and sheet bookkeeping
@@ -108,68 +111,397 @@ void NoteSheet::writeIndexBack()
 
 void NoteSheet::refreshRules()
 {
-    const qsizetype count = m_cards.size();
-    for (qsizetype i = 0; i < count; ++i)
-        m_cards[i]->setShowsRule(i < count - 1);
+    const qsizetype count = m_entries.size();
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it)
+        it.value()->setShowsRule(m_positions.value(it.key(), count - 1) < count - 1);
+}
+
+std::optional<qsizetype> NoteSheet::positionOf(const QString &id) const
+{
+    const auto found = m_positions.constFind(id);
+    if (found == m_positions.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void NoteSheet::reindex()
+{
+    m_positions.clear();
+    m_positions.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        // The first entry of a repeated ID wins, as it does in the index.
+        if (!m_positions.contains(m_entries[i].id))
+            m_positions.insert(m_entries[i].id, i);
+    }
+}
+
+// Placing the cards
+
+int NoteSheet::cardWidth() const
+{
+    if (m_sheetView)
+        return m_sheetView->width();
+    return m_chrome ? m_chrome->width() : 0;
+}
+
+NoteCard::Estimator NoteSheet::estimator() const
+{
+    const Settings &s = settings();
+    return NoteCard::estimator(m_style, s.font(), s.defaultNoteRows, cardWidth());
+}
+
+int NoteSheet::heightOf(qsizetype at) const
+{
+    const Entry &entry = m_entries[at];
+    if (const NoteCard *c = m_cards.value(entry.id))
+        return c->height();
+    return entry.height > 0 ? entry.height : estimator()(entry.lines, entry.collapsed).height;
+}
+
+void NoteSheet::invalidateTops(bool orderChanged)
+{
+    m_topsValid = false;
+    if (orderChanged)
+        m_orderChanged = true;
+}
+
+void NoteSheet::ensureTops()
+{
+    const int width = cardWidth();
+    if (width != m_estimatedWidth) {
+        // Heights known at another width are estimated again at this one.
+        m_estimatedWidth = width;
+        for (Entry &entry : m_entries)
+            entry.height = 0;
+        m_topsValid = false;
+    }
+    if (m_topsValid && m_tops.size() == size_t(m_entries.size()) + 1)
+        return;
+    m_tops.resize(size_t(m_entries.size()) + 1);
+    const NoteCard::Estimator estimate = estimator();
+    int top = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        m_tops[size_t(i)] = top;
+        Entry &entry = m_entries[i];
+        if (const NoteCard *c = m_cards.value(entry.id)) {
+            entry.height = c->height();
+            entry.hasHiddenText = c->canCollapse();
+        } else if (entry.height <= 0) {
+            const NoteCard::Estimate e = estimate(entry.lines, entry.collapsed);
+            entry.height = e.height;
+            entry.hasHiddenText = e.hasHiddenText;
+        }
+        top += entry.height;
+    }
+    m_tops.back() = top;
+    m_topsValid = true;
+}
+
+int NoteSheet::noteTop(qsizetype at)
+{
+    ensureTops();
+    return m_tops[size_t(std::clamp<qsizetype>(at, 0, m_entries.size()))];
+}
+
+int NoteSheet::noteHeight(qsizetype at)
+{
+    return at >= 0 && at < m_entries.size() ? heightOf(at) : 0;
+}
+
+qsizetype NoteSheet::noteAt(double y)
+{
+    ensureTops();
+    if (m_entries.isEmpty())
+        return 0;
+    // The last top at or above y.
+    const auto found = std::upper_bound(m_tops.begin(), m_tops.end() - 1, int(std::floor(y)));
+    return std::clamp<qsizetype>(qsizetype(found - m_tops.begin()) - 1, 0, m_entries.size() - 1);
+}
+
+double NoteSheet::documentTop(const NoteCard *card)
+{
+    const std::optional<qsizetype> at = positionOf(card->id());
+    return at ? noteTop(*at) : 0;
 }
 
 void NoteSheet::layOutStack()
 {
-    if (!m_notesStack)
+    placeCards();
+}
+
+void NoteSheet::materializeVisibleCards()
+{
+    placeCards();
+}
+
+void NoteSheet::placeCards()
+{
+    if (m_placing)
         return;
-    m_notesStack->activate();
-    // The scroll area sizes the sheet when it handles the sheet's layout request; doing that
-    // now makes the scroll range follow the cards at once.
-    if (m_notesScroll)
-        QCoreApplication::sendPostedEvents(m_notesScroll->viewport(), QEvent::LayoutRequest);
-    if (m_sheetView)
-        QCoreApplication::sendPostedEvents(m_sheetView, QEvent::LayoutRequest);
-    m_notesStack->activate();
-}
-
-double NoteSheet::documentTop(const NoteCard *card) const
-{
-    // The stack has no spacing, so a card's top is the sum of the heights above it. This is
-    // right before the layout has run, and while the panel is hidden.
-    double top = m_notesStack ? m_notesStack->contentsMargins().top() : 0;
-    for (const NoteCard *other : m_cards) {
-        if (other == card)
+    const QScopedValueRollback placing(m_placing, true);
+    QScrollBar *bar = m_notesScroll ? m_notesScroll->verticalScrollBar() : nullptr;
+    std::optional<std::pair<QString, int>> anchor;
+    if (!m_orderChanged && !m_drag)
+        anchor = m_anchor;
+    m_orderChanged = false;
+    const int width = cardWidth();
+    auto setContentHeight = [this] {
+        if (!m_sheetView)
+            return;
+        m_sheetView->setContentHeight(m_tops.back());
+        if (m_notesScroll) {
+            // The scroll area takes the new height at once, so the scroll range is current.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(m_notesScroll, &request);
+        }
+    };
+    auto keepAnchor = [this, &anchor, bar] {
+        if (!anchor || !bar)
+            return;
+        if (const std::optional<qsizetype> at = positionOf(anchor->first)) {
+            const int wanted = m_tops[size_t(*at)] + anchor->second;
+            if (bar->value() != wanted)
+                bar->setValue(wanted);
+        }
+    };
+    qsizetype from = 0;
+    qsizetype to = -1;
+    // Making and building cards changes their heights, which moves the ones below; a few
+    // rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        m_topsValid = false;
+        ensureTops();
+        setContentHeight();
+        keepAnchor();
+        double scrolled = 0;
+        double viewport = m_chrome ? m_chrome->height() : 0;
+        if (bar) {
+            scrolled = bar->value();
+            viewport = m_notesScroll->viewport()->height();
+        }
+        bool changed = false;
+        if (!m_entries.isEmpty()) {
+            from = noteAt(scrolled - viewport);
+            to = noteAt(scrolled + 2 * viewport);
+            for (qsizetype i = from; i <= to; ++i) {
+                NoteCard *c = m_cards.value(m_entries[i].id);
+                if (!c)
+                    c = makeCard(i);
+                if (c->width() != width)
+                    c->resize(width, c->height());
+                c->materialize();
+                if (c->height() != m_entries[i].height)
+                    changed = true;
+            }
+        }
+        for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+            NoteCard *c = it.value();
+            const qsizetype at = m_positions.value(it.key(), -1);
+            if (at < 0)
+                continue;
+            if (c->width() != width)
+                c->resize(width, c->height());
+            if (c->height() != m_entries[at].height)
+                changed = true;
+            c->move(0, m_tops[size_t(at)]);
+            if (c->isHidden())
+                c->show();
+        }
+        if (!changed)
             break;
-        top += other->height();
     }
-    return top;
+    m_topsValid = false;
+    ensureTops();
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        if (const qsizetype at = m_positions.value(it.key(), -1); at >= 0)
+            it.value()->move(0, m_tops[size_t(at)]);
+    }
+    setContentHeight();
+    keepAnchor();
+    pruneCards(from, to);
+    rememberAnchor();
 }
 
-void NoteSheet::placeCard(NoteCard *card)
+void NoteSheet::rememberAnchor()
 {
-    if (m_notesStack && m_sheetView) {
-        if (card->parentWidget() != m_sheetView)
-            card->setParent(m_sheetView);
-        // Cards come first in the stack, before anything the chrome keeps below them.
-        m_notesStack->insertWidget(int(m_cards.indexOf(card)), card);
+    // The tops as the cards were last placed, even when a height has changed since.
+    const QScrollBar *bar = m_notesScroll ? m_notesScroll->verticalScrollBar() : nullptr;
+    m_anchor.reset();
+    if (!bar || bar->value() <= 0 || m_entries.isEmpty() || m_tops.size() != size_t(m_entries.size()) + 1)
+        return;
+    // The first card that begins in the viewport: a change of the card cut by the viewport's
+    // top edge moves nothing below it either.
+    const auto found = std::lower_bound(m_tops.begin(), m_tops.end() - 1, bar->value());
+    const qsizetype at = std::min<qsizetype>(qsizetype(found - m_tops.begin()), m_entries.size() - 1);
+    m_anchor = std::make_pair(m_entries[at].id, bar->value() - m_tops[size_t(at)]);
+}
+
+void NoteSheet::pruneCards(qsizetype from, qsizetype to)
+{
+    const qsizetype near = std::max<qsizetype>(0, to - from + 1);
+    if (m_cards.size() <= near + spareCards)
+        return;
+    // The farthest go first; a card that is busy stays wherever it is.
+    QList<std::pair<qsizetype, NoteCard *>> far;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        const qsizetype at = m_positions.value(it.key(), -1);
+        NoteCard *c = it.value();
+        if (at >= from && at <= to)
+            continue;
+        if (it.key() == m_focusedID || c->isConfirmingDelete() || (m_drag && m_drag->card == c) ||
+            c->isHovered() || c->isFlashing() || (c->isMaterialized() && c->textView()->hasFocus()))
+            continue;
+        far.append({at < from ? from - at : at - to, c});
+    }
+    std::sort(far.begin(), far.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    qsizetype excess = m_cards.size() - near - spareCards;
+    for (const auto &[distance, c] : std::as_const(far)) {
+        if (excess-- <= 0)
+            break;
+        dropCard(c);
+    }
+}
+
+void NoteSheet::scheduleMaterialize()
+{
+    // A pending build is not put off again: restarted on every step of a scroll, a zero timer
+    // never comes round while the steps keep coming.
+    if (!m_materializeTimer.isActive())
+        m_materializeTimer.start();
+}
+
+void NoteSheet::sheetScrolled()
+{
+    if (m_placing)
+        return;
+    rememberAnchor();
+    if (m_drag)
+        followDrag();
+    // Built now rather than on the next turn, so the frame painted for this scroll shows them:
+    // dragging the scroll bar's thumb moves the sheet further with every pointer move.
+    materializeVisibleCards();
+    refreshHover();
+}
+
+// Cards
+
+NoteCard *NoteSheet::makeCard(qsizetype at)
+{
+    const Entry &entry = m_entries[at];
+    const Settings &s = settings();
+    QWidget *parent = m_sheetView ? static_cast<QWidget *>(m_sheetView) : m_chrome.data();
+    auto *card = new NoteCard(entry.id, m_style, s.font(), s.defaultNoteRows, parent);
+    card->resize(cardWidth(), card->height());
+    card->setCollapsed(entry.collapsed);
+    card->setAttachmentsBase(m_store->directory());
+
+    connect(card, &NoteCard::edited, this, &NoteSheet::noteEdited);
+    connect(card, &NoteCard::dropSessionChanged, this, &NoteSheet::dropTargetChanged);
+    QPointer<NoteSaver> saver(m_saver);
+    card->storeImage = [saver](const Attachments::Source &source,
+                               std::function<bool(std::optional<QString>)> done) {
+        if (saver)
+            saver->storeImage(source, std::move(done));
+        else
+            done(std::nullopt);
+    };
+    connect(card, &NoteCard::hideRequested, this, [this](NoteCard *c) { hideNote(c->id()); });
+    connect(card, &NoteCard::deleteRequested, this, [this](NoteCard *c) { deleteNote(c->id()); });
+    connect(card, &NoteCard::deleteCancelled, this, [this](NoteCard *c) {
+        if (m_pendingRehideAfterCancel.remove(c->id()))
+            hideNote(c->id());
+        emit holdChanged();
+    });
+    connect(card, &NoteCard::focused, this, [this](NoteCard *c) {
+        m_focusedID = c->id();
+        emit statusChanged();
+    });
+    connect(card, &NoteCard::heightChanged, this, &NoteSheet::cardHeightChanged);
+    connect(card, &NoteCard::pinToggleRequested, this, [this](NoteCard *c) { togglePinNote(c->id()); });
+    connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
+    connect(card, &NoteCard::dragBegan, this, &NoteSheet::onDragBegan);
+    connect(card, &NoteCard::dragMoved, this, &NoteSheet::onDragMoved);
+    connect(card, &NoteCard::dragEnded, this, &NoteSheet::onDragEnded);
+
+    card->setText(QString::fromUtf8(entry.text), entry.editable);
+    m_cards.insert(entry.id, card);
+    presentCard(card, at);
+    m_topsValid = false;
+    if (m_sheetView) {
+        ensureTops();
+        card->move(0, m_tops[size_t(at)]);
         card->show();
-    } else if (card->parentWidget() != m_chrome) {
-        card->setParent(m_chrome);
+    } else {
         card->hide();
     }
+    return card;
 }
 
-void NoteSheet::removeCardFromSheet(NoteCard *card)
+void NoteSheet::presentCard(NoteCard *card, qsizetype at)
 {
-    // A card hidden or deleted while it is being dragged (by automation) ends the drag.
-    if (m_drag && m_drag->card == card)
-        cancelDrag();
-    if (m_notesStack)
-        m_notesStack->removeWidget(card);
-    m_cards.removeAll(card);
-    m_sectionOf.remove(card->id());
-    if (m_focusedID == card->id()) {
-        if (m_cards.isEmpty())
-            m_focusedID.reset();
-        else
-            m_focusedID = m_cards.first()->id();
+    card->setPinnedNote(m_entries[at].pinned);
+    card->setShowsRule(at < m_entries.size() - 1);
+    refreshAgeLabel(card);
+}
+
+void NoteSheet::dropCard(NoteCard *card)
+{
+    const QString id = card->id();
+    if (m_cards.value(id) == card) {
+        m_cards.remove(id);
+        if (const std::optional<qsizetype> at = positionOf(id)) {
+            Entry &entry = m_entries[*at];
+            // What the card holds (typing included) is the note's text from now on.
+            if (card->isMaterialized())
+                setEntryBytes(entry, card->text().toUtf8());
+            entry.height = card->height();
+            entry.hasHiddenText = card->canCollapse();
+        }
     }
-    dropCard(card);
+    if (m_drag && m_drag->card == card)
+        m_drag.reset();
+    card->disconnect(this);
+    // The card may be the sender of the callback that dropped it, so it goes later.
+    card->hide();
+    card->deleteLater();
+}
+
+void NoteSheet::cardHeightChanged()
+{
+    // Many cards can change height in one turn (a font change, the first showing of the
+    // sheet), so their placing and the panel's height follow once, on the next turn.
+    // A pending re-layout is not put off by the next card: restarted on every change, a zero
+    // timer never comes round while changes keep coming.
+    m_topsValid = false;
+    if (!m_heightChangeTimer.isActive())
+        m_heightChangeTimer.start();
+}
+
+void NoteSheet::setEntryBytes(Entry &entry, QByteArray text)
+{
+    entry.lines = NoteCard::lineLengths(text);
+    entry.lines.squeeze();
+    entry.text = std::move(text);
+    // A conversion to UTF-8 reserves room for the worst case: three bytes a character.
+    entry.text.squeeze();
+}
+
+void NoteSheet::setEntryText(Entry &entry, const QString &text, bool editable)
+{
+    setEntryBytes(entry, text.toUtf8());
+    entry.loaded = true;
+    entry.editable = editable;
+    entry.height = 0;
+    m_topsValid = false;
+    if (NoteCard *c = m_cards.value(entry.id))
+        c->setText(text, editable);
+}
+
+QString NoteSheet::entryText(const Entry &entry) const
+{
+    if (const NoteCard *c = m_cards.value(entry.id))
+        return c->text();
+    return QString::fromUtf8(entry.text);
 }
 
 // Loading
@@ -199,19 +531,24 @@ void NoteSheet::rebuildCards(bool reloadingContents)
 
     const ListStyle style = settings().resolvedListStyle();
     m_style = style;
-    QHash<QString, NoteCard *> reusable;
-    for (NoteCard *card : std::as_const(m_cards)) {
-        if (m_notesStack)
-            m_notesStack->removeWidget(card);
-        if (card->style() == style && !reusable.contains(card->id()))
-            reusable.insert(card->id(), card);
-        else
-            dropCard(card);
+    // What is known of each note carries over: its text, and its card unless the style changed.
+    QHash<QString, Entry> known;
+    known.reserve(m_entries.size());
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!known.contains(entry.id))
+            known.insert(entry.id, entry);
     }
-    m_cards.clear();
-    m_sectionOf.clear();
-    const QDateTime now = m_now();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QHash<QString, NoteCard *> cards = m_cards;
+    for (NoteCard *c : cards) {
+        if (c->style() != style)
+            dropCard(c);
+    }
+    // A dropped card handed its text to its entry, which is the one to carry over.
+    for (const Entry &entry : std::as_const(m_entries)) {
+        Entry &carried = known[entry.id];
+        carried.text = entry.text;
+        carried.lines = entry.lines;
+    }
 
     QList<NoteRef> ordered;
     const QList<NoteRef> visible = m_noteIndex.visible();
@@ -220,94 +557,64 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     std::copy_if(visible.begin(), visible.end(), std::back_inserter(ordered),
                  [](const NoteRef &ref) { return !ref.pinned; });
 
+    m_entries.clear();
+    m_entries.reserve(ordered.size());
     for (const NoteRef &ref : std::as_const(ordered)) {
-        NoteCard *card = reusable.take(ref.id);
-        if (card) {
-            if (reloadingContents)
-                loadContents(card);
-        } else {
-            card = makeCard(ref);
-        }
-        m_sectionOf.insert(ref.id, ref.pinned ? pinnedSection : notesSection);
-        m_cards.append(card);
-        placeCard(card);
-        card->setPinnedNote(ref.pinned);
-        refreshAgeLabel(card, ref, now, zone);
+        Entry entry;
+        if (const auto found = known.constFind(ref.id); found != known.constEnd())
+            entry = *found;
+        entry.id = ref.id;
+        entry.pinned = ref.pinned;
+        entry.collapsed = ref.collapsed;
+        entry.created = ref.created;
+        // The collapsed flag may have changed; the height follows it.
+        entry.height = 0;
+        m_entries.append(entry);
     }
-    for (NoteCard *card : std::as_const(reusable)) {
-        // Typing not yet in its file outlives the card: it is written when the save works.
-        if (!m_saver->isDirty(card->id()))
-            m_saver->forget(card->id());
-        dropCard(card);
+    reindex();
+    invalidateTops(true);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (reloadingContents || !m_entries[i].loaded)
+            loadContents(i);
+        if (NoteCard *c = m_cards.value(m_entries[i].id))
+            c->setPinnedNote(m_entries[i].pinned);
+    }
+    const QHash<QString, NoteCard *> left = m_cards;
+    for (NoteCard *c : left) {
+        if (!m_positions.contains(c->id()))
+            dropCard(c);
+    }
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        // Typing not yet in its file outlives the note's place on the sheet: it is written
+        // when the save works.
+        if (!m_positions.contains(it.key()) && !m_saver->isDirty(it.key()))
+            m_saver->forget(it.key());
     }
 
     refreshRules();
-    if (!m_focusedID || !card(*m_focusedID)) {
-        if (m_cards.isEmpty())
+    if (!m_focusedID || !m_positions.contains(*m_focusedID)) {
+        if (m_entries.isEmpty())
             m_focusedID.reset();
         else
-            m_focusedID = m_cards.first()->id();
+            m_focusedID = m_entries.first().id;
     }
+    refreshSections();
+    // The cards near the visible part are made now, so the sheet's height is known at once.
+    layOutStack();
     emit hiddenNotesChanged();
     emit statusChanged();
     emit contentHeightChanged();
     scheduleMaterialize();
 }
 
-NoteCard *NoteSheet::makeCard(const NoteRef &ref)
+void NoteSheet::loadContents(qsizetype at)
 {
-    const Settings &s = settings();
-    QWidget *parent = m_sheetView ? static_cast<QWidget *>(m_sheetView) : m_chrome.data();
-    auto *card = new NoteCard(ref.id, s.resolvedListStyle(), s.font(), s.defaultNoteRows, parent);
-    card->setCollapsed(ref.collapsed);
-    card->setAttachmentsBase(m_store->directory());
-
-    connect(card, &NoteCard::edited, this, &NoteSheet::noteEdited);
-    connect(card, &NoteCard::dropSessionChanged, this, &NoteSheet::dropTargetChanged);
-    QPointer<NoteSaver> saver(m_saver);
-    card->storeImage = [saver](const Attachments::Source &source,
-                               std::function<bool(std::optional<QString>)> done) {
-        if (saver)
-            saver->storeImage(source, std::move(done));
-        else
-            done(std::nullopt);
-    };
-    connect(card, &NoteCard::hideRequested, this, [this](NoteCard *c) { hideNote(c->id()); });
-    connect(card, &NoteCard::deleteRequested, this, [this](NoteCard *c) { deleteNote(c->id()); });
-    connect(card, &NoteCard::deleteCancelled, this, [this](NoteCard *c) {
-        if (m_pendingRehideAfterCancel.remove(c->id()))
-            hideNote(c->id());
-        emit holdChanged();
-    });
-    connect(card, &NoteCard::focused, this, [this](NoteCard *c) {
-        m_focusedID = c->id();
-        emit statusChanged();
-    });
-    // Many cards can change height in one turn (a font change, the first showing of the
-    // sheet), so their layout and the panel's height follow once, on the next turn.
-    // A pending re-layout is not put off by the next card: restarted on every change, a zero
-    // timer never comes round while changes keep coming.
-    connect(card, &NoteCard::heightChanged, this, [this] {
-        if (!m_heightChangeTimer.isActive())
-            m_heightChangeTimer.start();
-    });
-    connect(card, &NoteCard::pinToggleRequested, this, [this](NoteCard *c) { togglePinNote(c->id()); });
-    connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
-    connect(card, &NoteCard::dragBegan, this, &NoteSheet::onDragBegan);
-    connect(card, &NoteCard::dragMoved, this, &NoteSheet::onDragMoved);
-    connect(card, &NoteCard::dragEnded, this, &NoteSheet::onDragEnded);
-
-    loadContents(card);
-    return card;
-}
-
-void NoteSheet::loadContents(NoteCard *card)
-{
-    const QString &id = card->id();
+    Entry &entry = m_entries[at];
+    const QString id = entry.id;
     // Typing that is not in the file yet wins over the file: the card keeps showing it and
     // its next save puts it there (keeping an outside version aside).
     if (const std::optional<QString> unsaved = m_saver->unsavedText(id)) {
-        card->setText(*unsaved, true);
+        setEntryText(entry, *unsaved, true);
         return;
     }
     const Load load = m_store->load(id);
@@ -316,16 +623,12 @@ void NoteSheet::loadContents(NoteCard *card)
     if (load.isLoaded()) {
         state.lastModified = load.modified();
         text = *load.text();
-        card->setText(text, true);
+        setEntryText(entry, text, true);
     } else if (const std::optional<Error> error = load.error()) {
         state.canWrite = false;
-        card->setText(QStringLiteral("\u26A0\uFE0F Could not read ") + id + QStringLiteral(".md\n\n") +
-                          error->description +
-                          QStringLiteral("\n\nThis note is read-only so the file is not overwritten. It will "
-                                         "reload once the file is readable again."),
-                      false);
+        setEntryText(entry, unreadableMessage(id, error->description), false);
     } else {
-        card->setText(QString(), true);
+        setEntryText(entry, QString(), true);
     }
     // The file's text replaces whatever was waiting to be written.
     m_saver->cancelPending(id);
@@ -368,18 +671,19 @@ void NoteSheet::reconcileWithDisk()
 
 void NoteSheet::reloadChangedOnDisk()
 {
-    const QList<NoteCard *> cards = m_cards;
-    for (NoteCard *c : cards) {
-        const std::optional<NoteState> state = m_saver->state(c->id());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const QString &id = m_entries[i].id;
+        const std::optional<NoteState> state = m_saver->state(id);
         // Unsaved typing wins; its save keeps the other version as a conflict copy.
         if (state && state->isDirty)
             continue;
-        const std::optional<QDateTime> onDisk = fileDate(c->id());
+        const std::optional<QDateTime> onDisk = fileDate(id);
         const std::optional<QDateTime> seen = state ? state->lastModified : std::nullopt;
         if (onDisk == seen)
             continue;
-        loadContents(c);
+        loadContents(i);
     }
+    scheduleMaterialize();
 }
 
 void NoteSheet::applyFonts()
@@ -388,6 +692,11 @@ void NoteSheet::applyFonts()
     const QFont font = Settings::font(s.fontName, s.fontSize);
     for (NoteCard *card : std::as_const(m_cards))
         card->apply(font, s.defaultNoteRows);
+    // The notes without a card are estimated again in the new font.
+    for (Entry &entry : m_entries)
+        entry.height = 0;
+    invalidateTops();
+    scheduleMaterialize();
 }
 
 void NoteSheet::pasteIntoFocusedNote()
@@ -399,9 +708,39 @@ void NoteSheet::pasteIntoFocusedNote()
 QSet<QString> NoteSheet::imagesInCards() const
 {
     QSet<QString> inCards;
-    for (const NoteCard *c : std::as_const(m_cards))
-        inCards.unite(Attachments::referenced(c->text()));
+    for (const Entry &entry : m_entries) {
+        // Only a text that names an attachment is worth decoding.
+        if (m_cards.contains(entry.id) || entry.text.contains("attachments/"))
+            inCards.unite(Attachments::referenced(entryText(entry)));
+    }
     return inCards;
+}
+
+QStringList NoteSheet::noteTexts() const
+{
+    QStringList texts;
+    texts.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        texts.append(entryText(entry));
+    return texts;
+}
+
+QList<SearchHit> NoteSheet::search(const QString &query) const
+{
+    // Each text on its own, a leading U+FEFF kept as QString::fromUtf8 keeps it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return Search::run(query, m_entries.size(), [this, &decoder](qsizetype at, QString &buffer) {
+        const Entry &entry = m_entries[at];
+        if (const NoteCard *c = m_cards.value(entry.id)) {
+            buffer = c->text();
+            return;
+        }
+        // In place: a UTF-8 text never takes more UTF-16 units than it has bytes.
+        buffer.resize(entry.text.size());
+        QChar *end = decoder.appendToBuffer(buffer.data(), entry.text);
+        buffer.truncate(end - buffer.constData());
+    });
 }
 
 // Age labels and the hidden notes
@@ -427,10 +766,10 @@ std::optional<QDateTime> NoteSheet::fileDate(const QString &id)
     return m_store->modificationDate(id);
 }
 
-void NoteSheet::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now,
+void NoteSheet::refreshAgeLabel(NoteCard *card, const QDateTime &created, const QDateTime &now,
                                 const QTimeZone &zone)
 {
-    const QDateTime date = fileDate(ref.id).value_or(ref.created);
+    const QDateTime date = fileDate(card->id()).value_or(created);
     const AgeBucket::Value bucket = AgeBucket::bucket(date, now, zone);
     if (bucket == AgeBucket::today) {
         card->setAge(AgeBucket::label(date, now, zone));
@@ -449,18 +788,20 @@ void NoteSheet::refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateT
     card->setAge(*found);
 }
 
+void NoteSheet::refreshAgeLabel(NoteCard *card)
+{
+    if (const std::optional<qsizetype> at = positionOf(card->id()))
+        refreshAgeLabel(card, m_entries[*at].created, m_now(), QTimeZone::systemTimeZone());
+}
+
 void NoteSheet::refreshSections()
 {
+    // Only cards show an age; a card made later works its label out then.
     const QDateTime now = m_now();
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    QHash<QString, const NoteRef *> byID;
-    for (const NoteRef &ref : std::as_const(m_noteIndex.notes)) {
-        if (!byID.contains(ref.id))
-            byID.insert(ref.id, &ref);
-    }
     for (NoteCard *card : std::as_const(m_cards)) {
-        if (const NoteRef *ref = byID.value(card->id()))
-            refreshAgeLabel(card, *ref, now, zone);
+        if (const std::optional<qsizetype> at = positionOf(card->id()))
+            refreshAgeLabel(card, m_entries[*at].created, now, zone);
     }
 }
 
@@ -484,90 +825,6 @@ QString NoteSheet::hiddenTitle(const NoteRef &ref)
     return title;
 }
 
-// Focus and scrolling
-
-NoteCard *NoteSheet::card(const QString &id) const
-{
-    for (NoteCard *c : m_cards) {
-        if (c->id() == id)
-            return c;
-    }
-    return nullptr;
-}
-
-NoteCard *NoteSheet::focusedCard() const
-{
-    if (m_focusedID) {
-        if (NoteCard *c = card(*m_focusedID))
-            return c;
-    }
-    return m_cards.isEmpty() ? nullptr : m_cards.first();
-}
-
-void NoteSheet::focusNote(qsizetype at)
-{
-    if (at < 0 || at >= m_cards.size())
-        return;
-    NoteCard *c = m_cards[at];
-    m_focusedID = c->id();
-    scrollTo(c);
-    c->textView()->setFocus(Qt::OtherFocusReason);
-    emit statusChanged();
-}
-
-void NoteSheet::scrollTo(NoteCard *card)
-{
-    card->materialize();
-    if (!m_notesScroll)
-        return;
-    layOutStack();
-    const double top = documentTop(card);
-    m_notesScroll->verticalScrollBar()->setValue(int(std::max(top - scrollInset, 0.0)));
-    scheduleMaterialize();
-}
-
-// Cards are cheap until they hold an editor; only those on screen and a screenful above and
-// below get one, so a thousand notes do not mean a thousand editors.
-void NoteSheet::materializeVisibleCards()
-{
-    if (m_cards.isEmpty())
-        return;
-    double scrolled = 0;
-    double viewport = m_chrome ? m_chrome->height() : 0;
-    if (m_notesScroll) {
-        scrolled = m_notesScroll->verticalScrollBar()->value();
-        viewport = m_notesScroll->viewport()->height();
-    }
-    const double from = scrolled - viewport;
-    const double to = scrolled + 2 * viewport;
-    double top = m_notesStack ? m_notesStack->contentsMargins().top() : 0;
-    for (NoteCard *c : std::as_const(m_cards)) {
-        if (top > to)
-            break;
-        if (top + c->height() >= from)
-            c->materialize();
-        top += c->height();
-    }
-}
-
-void NoteSheet::scheduleMaterialize()
-{
-    // A pending build is not put off again: restarted on every step of a scroll, a zero timer
-    // never comes round while the steps keep coming.
-    if (!m_materializeTimer.isActive())
-        m_materializeTimer.start();
-}
-
-void NoteSheet::sheetScrolled()
-{
-    if (m_drag)
-        followDrag();
-    // Built now rather than on the next turn, so the frame painted for this scroll shows them:
-    // dragging the scroll bar's thumb moves the sheet further with every pointer move.
-    materializeVisibleCards();
-    refreshHover();
-}
-
 void NoteSheet::refreshHover()
 {
     if (m_drag || !m_notesScroll || !m_notesScroll->isVisible() || QApplication::activePopupWidget())
@@ -588,42 +845,99 @@ void NoteSheet::refreshHover()
     }
 }
 
+// Focus and scrolling
+
+NoteCard *NoteSheet::existingCard(const QString &id) const
+{
+    return m_cards.value(id);
+}
+
+NoteCard *NoteSheet::card(const QString &id)
+{
+    if (NoteCard *c = m_cards.value(id))
+        return c;
+    const std::optional<qsizetype> at = positionOf(id);
+    return at ? makeCard(*at) : nullptr;
+}
+
+QList<NoteCard *> NoteSheet::cards() const
+{
+    QList<std::pair<qsizetype, NoteCard *>> placed;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it)
+        placed.append({m_positions.value(it.key(), -1), it.value()});
+    std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<NoteCard *> ordered;
+    ordered.reserve(placed.size());
+    for (const auto &[at, c] : std::as_const(placed))
+        ordered.append(c);
+    return ordered;
+}
+
+NoteCard *NoteSheet::focusedCard()
+{
+    if (m_focusedID) {
+        if (NoteCard *c = card(*m_focusedID))
+            return c;
+    }
+    return m_entries.isEmpty() ? nullptr : card(m_entries.first().id);
+}
+
+void NoteSheet::focusNote(qsizetype at)
+{
+    if (at < 0 || at >= m_entries.size())
+        return;
+    NoteCard *c = card(m_entries[at].id);
+    m_focusedID = c->id();
+    scrollTo(c);
+    c->textView()->setFocus(Qt::OtherFocusReason);
+    emit statusChanged();
+}
+
+void NoteSheet::scrollTo(NoteCard *card)
+{
+    card->materialize();
+    if (!m_notesScroll)
+        return;
+    const QPointer<NoteCard> target(card);
+    layOutStack();
+    if (!target)
+        return;
+    m_notesScroll->verticalScrollBar()->setValue(int(std::max(documentTop(target) - scrollInset, 0.0)));
+    // The cards made around the new place may change heights above it; it stays put.
+    layOutStack();
+}
+
 // Order
 
-NoteCard *NoteSheet::neighbour(NoteCard *card, int offset) const
+NoteCard *NoteSheet::neighbour(NoteCard *card, int offset)
 {
-    const qsizetype i = m_cards.indexOf(card);
-    if (i < 0)
+    const std::optional<qsizetype> i = positionOf(card->id());
+    if (!i)
         return nullptr;
-    const qsizetype j = i + offset;
-    if (j < 0 || j >= m_cards.size())
+    const qsizetype j = *i + offset;
+    if (j < 0 || j >= m_entries.size())
         return nullptr;
-    NoteCard *other = m_cards[j];
-    const auto s1 = m_sectionOf.constFind(card->id());
-    const auto s2 = m_sectionOf.constFind(other->id());
-    const bool has1 = s1 != m_sectionOf.constEnd();
-    const bool has2 = s2 != m_sectionOf.constEnd();
-    if (has1 != has2)
+    // A bookmarked note moves only among bookmarked notes, the others among themselves.
+    if (m_entries[*i].pinned != m_entries[j].pinned)
         return nullptr;
-    if (has1 && *s1 != *s2)
-        return nullptr;
-    return other;
+    return this->card(m_entries[j].id);
+}
+
+void NoteSheet::swapNotes(qsizetype i, qsizetype j)
+{
+    m_entries.swapItemsAt(i, j);
+    m_positions.insert(m_entries[i].id, i);
+    m_positions.insert(m_entries[j].id, j);
+    invalidateTops(true);
 }
 
 void NoteSheet::swapCards(NoteCard *a, NoteCard *b)
 {
-    const qsizetype i = m_cards.indexOf(a);
-    const qsizetype j = m_cards.indexOf(b);
-    if (i < 0 || j < 0)
+    const std::optional<qsizetype> i = positionOf(a->id());
+    const std::optional<qsizetype> j = positionOf(b->id());
+    if (!i || !j)
         return;
-    const int s = m_notesStack ? m_notesStack->indexOf(b) : -1;
-    if (m_notesStack && s < 0)
-        return;
-    m_cards.swapItemsAt(i, j);
-    if (m_notesStack) {
-        m_notesStack->removeWidget(a);
-        m_notesStack->insertWidget(s, a);
-    }
+    swapNotes(*i, *j);
     refreshRules();
     layOutStack();
 }
@@ -638,11 +952,11 @@ void NoteSheet::persistVisibleOrder()
     }
     QList<NoteRef> order;
     QSet<QString> placed;
-    for (const NoteCard *c : std::as_const(m_cards)) {
-        const NoteRef *ref = byID.value(c->id());
-        if (ref && !placed.contains(c->id())) {
+    for (const Entry &entry : std::as_const(m_entries)) {
+        const NoteRef *ref = byID.value(entry.id);
+        if (ref && !placed.contains(entry.id)) {
             order.append(*ref);
-            placed.insert(c->id());
+            placed.insert(entry.id);
         }
     }
     // Hidden notes (and any entry the sheet does not show) keep their place as far as they can.
@@ -668,7 +982,7 @@ void NoteSheet::moveFocusedNote(int by)
         return;
     swapCards(focused, other);
     persistVisibleOrder();
-    focusNote(m_cards.indexOf(focused));
+    focusNote(positionOf(focused->id()).value_or(0));
     Announcement::post(m_chrome ? m_chrome->window() : nullptr,
                        QStringLiteral("Note moved ") +
                            (by < 0 ? QStringLiteral("up") : QStringLiteral("down")));
@@ -679,7 +993,7 @@ void NoteSheet::onDragBegan(NoteCard *card)
     layOutStack();
     Drag drag;
     drag.card = card;
-    drag.originIndex = m_cards.indexOf(card);
+    drag.originIndex = positionOf(card->id()).value_or(0);
     const double top = documentTop(card);
     drag.originCenterY = m_sheetView ? top + card->height() / 2.0 : 0.0;
     drag.scrolledAtStart = m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
@@ -704,19 +1018,30 @@ void NoteSheet::followDrag()
         return;
     const int scrolled = m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
     const double target = m_drag->originCenterY + m_drag->distance + (scrolled - m_drag->scrolledAtStart);
-    auto middle = [this](const NoteCard *c) {
-        return m_sheetView ? documentTop(c) + c->height() / 2.0 : 0.0;
-    };
+    // The neighbours' middles come from the sheet's arithmetic: they need no card.
+    auto middle = [this](qsizetype at) { return m_sheetView ? noteTop(at) + noteHeight(at) / 2.0 : 0.0; };
+    bool moved = false;
     for (;;) {
-        if (NoteCard *below = neighbour(card, 1); below && target > middle(below)) {
-            swapCards(card, below);
+        const std::optional<qsizetype> at = positionOf(card->id());
+        if (!at)
+            break;
+        const qsizetype i = *at;
+        if (i + 1 < m_entries.size() && m_entries[i + 1].pinned == m_entries[i].pinned &&
+            target > middle(i + 1)) {
+            swapNotes(i, i + 1);
+            moved = true;
             continue;
         }
-        if (NoteCard *above = neighbour(card, -1); above && middle(above) > target) {
-            swapCards(card, above);
+        if (i > 0 && m_entries[i - 1].pinned == m_entries[i].pinned && middle(i - 1) > target) {
+            swapNotes(i, i - 1);
+            moved = true;
             continue;
         }
         break;
+    }
+    if (moved) {
+        refreshRules();
+        layOutStack();
     }
 }
 
@@ -790,12 +1115,16 @@ void NoteSheet::cancelDrag()
     m_autoScrollTimer.stop();
     if (NoteCard *card = drag.card) {
         // Only the dragged card changed places, so taking it back restores the order.
-        qsizetype at = m_cards.indexOf(card);
-        const qsizetype origin = std::min(drag.originIndex, m_cards.size() - 1);
-        for (; at > origin; --at)
-            swapCards(card, m_cards[at - 1]);
-        for (; at >= 0 && at < origin; ++at)
-            swapCards(card, m_cards[at + 1]);
+        if (const std::optional<qsizetype> found = positionOf(card->id())) {
+            qsizetype at = *found;
+            const qsizetype origin = std::min(drag.originIndex, m_entries.size() - 1);
+            for (; at > origin; --at)
+                swapNotes(at, at - 1);
+            for (; at < origin; ++at)
+                swapNotes(at, at + 1);
+            refreshRules();
+            layOutStack();
+        }
         card->cancelDrag();
     }
     emit holdChanged();
@@ -825,6 +1154,8 @@ NoteCard *NoteSheet::showMovedCard(const QString &id)
 void NoteSheet::collapseToggled(NoteCard *card)
 {
     m_noteIndex.setCollapsed(card->isCollapsed(), card->id());
+    if (const std::optional<qsizetype> at = positionOf(card->id()))
+        m_entries[*at].collapsed = card->isCollapsed();
     writeIndexBack();
     if (!m_notesScroll)
         return;
@@ -852,14 +1183,36 @@ void NoteSheet::clickNoteText(const QString &id)
     emit statusChanged();
 }
 
+void NoteSheet::removeNote(const QString &id)
+{
+    const std::optional<qsizetype> at = positionOf(id);
+    if (!at)
+        return;
+    if (NoteCard *c = m_cards.value(id)) {
+        // A card hidden or deleted while it is being dragged (by automation) ends the drag.
+        if (m_drag && m_drag->card == c)
+            cancelDrag();
+        dropCard(c);
+    }
+    m_entries.remove(*positionOf(id));
+    reindex();
+    invalidateTops(true);
+    if (m_focusedID == id) {
+        if (m_entries.isEmpty())
+            m_focusedID.reset();
+        else
+            m_focusedID = m_entries.first().id;
+    }
+}
+
 void NoteSheet::hideNote(const QString &id)
 {
     m_saver->flush(id);
     m_noteIndex.setHidden(true, id);
     writeIndexBack();
-    if (NoteCard *c = card(id))
-        removeCardFromSheet(c);
+    removeNote(id);
     refreshRules();
+    layOutStack();
     emit hiddenNotesChanged();
     emit statusChanged();
     emit contentHeightChanged();
@@ -887,7 +1240,7 @@ void NoteSheet::confirmDelete(const QString &id)
     if (!target)
         return;
     // One confirmation at a time.
-    for (NoteCard *other : std::as_const(m_cards)) {
+    for (NoteCard *other : cards()) {
         if (other != target && other->isConfirmingDelete())
             other->setConfirming(false);
     }
@@ -899,8 +1252,7 @@ void NoteSheet::confirmDelete(const QString &id)
 
 void NoteSheet::cancelAllConfirmations()
 {
-    const QList<NoteCard *> cards = m_cards;
-    for (NoteCard *c : cards) {
+    for (NoteCard *c : cards()) {
         if (!c->isConfirmingDelete())
             continue;
         const QString id = c->id();
@@ -913,12 +1265,17 @@ void NoteSheet::cancelAllConfirmations()
 
 QStringList NoteSheet::confirmingNoteIDs() const
 {
-    return idsOf(m_cards, [](const NoteCard *c) { return c->isConfirmingDelete(); });
+    QStringList ids;
+    for (const NoteCard *c : cards()) {
+        if (c->isConfirmingDelete())
+            ids << c->id();
+    }
+    return ids;
 }
 
 bool NoteSheet::isConfirmingDelete() const
 {
-    return std::any_of(m_cards.begin(), m_cards.end(),
+    return std::any_of(m_cards.cbegin(), m_cards.cend(),
                        [](const NoteCard *c) { return c->isConfirmingDelete(); });
 }
 
@@ -938,10 +1295,9 @@ void NoteSheet::deleteNote(const QString &id)
     m_saver->forget(id);
     m_pendingRehideAfterCancel.remove(id);
     m_hiddenTitleCache.remove(id);
-    if (NoteCard *c = card(id))
-        removeCardFromSheet(c);
-    m_sectionOf.remove(id);
+    removeNote(id);
     refreshRules();
+    layOutStack();
     emit hiddenNotesChanged();
     emit statusChanged();
     emit contentHeightChanged();
@@ -1000,13 +1356,16 @@ qsizetype NoteSheet::visibleTab() const
 {
     if (!m_focusedID)
         return 0;
-    const NoteCard *c = card(*m_focusedID);
-    return c ? m_cards.indexOf(c) : 0;
+    return positionOf(*m_focusedID).value_or(0);
 }
 
 QStringList NoteSheet::visibleNoteIDs() const
 {
-    return idsOf(m_cards, [](const NoteCard *) { return true; });
+    QStringList ids;
+    ids.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        ids << entry.id;
+    return ids;
 }
 
 QStringList NoteSheet::hiddenNoteIDs() const
@@ -1019,29 +1378,59 @@ QStringList NoteSheet::hiddenNoteIDs() const
 
 QList<int> NoteSheet::cardHeights() const
 {
+    // A card on screen reports what it paints; a note without one, the height it is placed by.
     QList<int> heights;
-    for (const NoteCard *c : m_cards)
-        heights << c->height();
+    heights.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        heights << heightOf(i);
     return heights;
 }
 
 QStringList NoteSheet::tabLabels() const
 {
     QStringList labels;
-    for (const NoteCard *c : m_cards)
-        labels << NoteStore::titleFrom(c->text(), QStringLiteral("New note"));
+    labels.reserve(m_entries.size());
+    for (const Entry &entry : m_entries) {
+        if (const NoteCard *c = m_cards.value(entry.id)) {
+            labels << NoteStore::titleFrom(c->text(), QStringLiteral("New note"));
+            continue;
+        }
+        // The title is on the first lines with words: a note's head is enough to find it.
+        QByteArrayView head(entry.text);
+        qsizetype end = 0;
+        while (end < head.size()) {
+            const qsizetype lineEnd = head.indexOf('\n', end);
+            const qsizetype next = lineEnd < 0 ? head.size() : lineEnd + 1;
+            const bool words = head.sliced(end, next - end).trimmed().size() > 0;
+            end = next;
+            if (words)
+                break;
+        }
+        labels << NoteStore::titleFrom(QString::fromUtf8(head.first(end)), QStringLiteral("New note"));
+    }
     return labels;
 }
 
 QStringList NoteSheet::collapsedNoteIDs() const
 {
-    return idsOf(m_cards, [](const NoteCard *c) { return c->isShowingCollapsed(); });
+    QStringList ids;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries[i];
+        if (const NoteCard *c = m_cards.value(entry.id)) {
+            if (c->isShowingCollapsed())
+                ids << entry.id;
+        } else if (entry.collapsed &&
+                   (entry.height > 0 ? entry.hasHiddenText : estimator()(entry.lines, false).hasHiddenText)) {
+            ids << entry.id;
+        }
+    }
+    return ids;
 }
 
 QStringList NoteSheet::clippedNoteIDs() const
 {
     QStringList ids;
-    for (NoteCard *c : m_cards) {
+    for (NoteCard *c : cards()) {
         if (c->isShowingCollapsed() || !c->isMaterialized())
             continue;
         const NoteTextView *view = c->textView();
@@ -1053,8 +1442,10 @@ QStringList NoteSheet::clippedNoteIDs() const
 
 std::optional<QString> NoteSheet::currentText() const
 {
-    const NoteCard *c = focusedCard();
-    return c ? std::optional<QString>(c->text()) : std::nullopt;
+    if (m_entries.isEmpty())
+        return std::nullopt;
+    const std::optional<qsizetype> at = m_focusedID ? positionOf(*m_focusedID) : std::nullopt;
+    return entryText(m_entries[at.value_or(0)]);
 }
 
 } // namespace varnel

@@ -2,7 +2,9 @@
 
 #include "model/ListStyle.h"
 #include "model/NoteIndex.h"
+#include "model/SearchHit.h"
 #include "panel/NoteState.h"
+#include "views/NoteCard.h"
 #include "views/PanelChrome.h"
 
 #include <QDate>
@@ -16,30 +18,34 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QTimeZone;
-class QVBoxLayout;
 
 namespace varnel {
 
 class FadingClipView;
 class FlippedView;
-class NoteCard;
 class NoteSaver;
 class NoteStore;
 struct NoteFile;
 
 // All notes as cards on one scrolling sheet: bookmarked first, then the others, in the
-// index's order. Owns the in-memory index and the cards; knows which card has the focus,
-// moves, hides, restores, collapses, creates and deletes notes, and picks up what other
-// programs changed in the folder.
+// index's order. Owns the in-memory index, the notes' texts and the cards; knows which card
+// has the focus, moves, hides, restores, collapses, creates and deletes notes, and picks up
+// what other programs changed in the folder.
+//
+// Its cost follows what is on screen: cards are placed by arithmetic from their heights
+// (measured, or estimated from the text), and only the notes in and near the visible part
+// have a card at all. Anything shown per note (the age label, how a search marks it) lives
+// here and is given to a card when it is made.
 class NoteSheet : public QObject {
     Q_OBJECT
 
 public:
     using Clock = std::function<QDateTime()>;
 
-    // The store and the saver must outlive the sheet; the cards go into the chrome's stack.
+    // The store and the saver must outlive the sheet; the cards go into the chrome's sheet view.
     NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent = nullptr);
     ~NoteSheet() override;
 
@@ -56,18 +62,36 @@ public:
     void refreshSections();
     void applyFonts();
 
-    NoteCard *focusedCard() const;
-    NoteCard *card(const QString &id) const;
-    const QList<NoteCard *> &cards() const { return m_cards; }
+    // The card of the focused note, else of the first note; made when it does not exist.
+    NoteCard *focusedCard();
+    // The card of a note on the sheet, made (without its editor) when it does not exist;
+    // none for a note not on the sheet. Cards far from the visible part go again later.
+    NoteCard *card(const QString &id);
+    // The card of a note when it exists now.
+    NoteCard *existingCard(const QString &id) const;
+    // The cards that exist now, in sheet order: those in and near the visible part, the
+    // focused one and any asked for since. The other notes have none.
+    QList<NoteCard *> cards() const;
+    // Every note on the sheet, with or without a card.
+    qsizetype noteCount() const { return m_entries.size(); }
+    // The notes' texts in sheet order, as their cards or files hold them.
+    QStringList noteTexts() const;
+    // Every occurrence of the query in the notes' texts, the hits' tabs being positions on
+    // the sheet; the texts are decoded one at a time, never all at once.
+    QList<SearchHit> search(const QString &query) const;
     const NoteIndex &noteIndex() const { return m_noteIndex; }
     // The list style the cards were last built in.
     ListStyle style() const { return m_style; }
     bool indexWriteFailed() const { return m_indexWriteFailed; }
     void focusNote(qsizetype at);
     void scrollTo(NoteCard *card);
+    // Where the top of the note at a position is in the sheet, and how tall its card is (or
+    // would be, estimated, while it has none).
+    int noteTop(qsizetype at);
+    int noteHeight(qsizetype at);
 
     // Order.
-    NoteCard *neighbour(NoteCard *card, int offset) const;
+    NoteCard *neighbour(NoteCard *card, int offset);
     void swapCards(NoteCard *a, NoteCard *b);
     void persistVisibleOrder();
     void moveFocusedNote(int by);
@@ -132,25 +156,66 @@ signals:
     void holdChanged();
 
 private:
+    // One note on the sheet. Its card exists only while it is in or near the visible part
+    // (or focused, confirming, dragged, asked for); until then the sheet knows its text and
+    // its card's height by arithmetic.
+    struct Entry {
+        QString id;
+        bool pinned = false;
+        bool collapsed = false;
+        QDateTime created;
+        // The text as its file held it, or as its card had it when the card went.
+        QByteArray text;
+        // Its lines' lengths, for estimating the card's height.
+        QList<quint16> lines;
+        bool loaded = false;
+        bool editable = true;
+        // The card's height when it last had one, else the estimate; 0 = not known yet.
+        int height = 0;
+        bool hasHiddenText = false;
+    };
+
     void writeIndexBack();
     // After a card moved to another place on the sheet: rebuilds, scrolls to it and flashes
     // it; nothing when the note is not on the sheet.
     NoteCard *showMovedCard(const QString &id);
     void refreshRules();
-    NoteCard *makeCard(const NoteRef &ref);
-    void loadContents(NoteCard *card);
+    std::optional<qsizetype> positionOf(const QString &id) const;
+    void reindex();
+    NoteCard *makeCard(qsizetype at);
+    // Gives a new card what the sheet shows of its note beyond its text: the bookmark, the
+    // rule, the age label. What else is shown per note is kept here by note ID and given to a
+    // card here, so a card made late shows the same as one made early.
+    void presentCard(NoteCard *card, qsizetype at);
+    void dropCard(NoteCard *card);
+    void loadContents(qsizetype at);
+    void setEntryText(Entry &entry, const QString &text, bool editable);
+    QString entryText(const Entry &entry) const;
     QString hiddenTitle(const NoteRef &ref);
     void noteEdited(NoteCard *card);
-    // Builds the editors of the cards in and near the visible part of the sheet.
+    void cardHeightChanged();
+    // Places the cards by their heights, makes and builds those in and near the visible part,
+    // and lets go of cards far from it. The note at the top of the viewport stays where it is
+    // on screen when heights above it change.
     void materializeVisibleCards();
     void scheduleMaterialize();
-    // Runs the sheet's layout now, so that card frames are current.
+    // Places the cards now, so that their frames and the scroll range are current.
     void layOutStack();
+    void placeCards();
+    void pruneCards(qsizetype from, qsizetype to);
+    void invalidateTops(bool orderChanged = false);
+    void ensureTops();
+    // The position of the note whose card covers `y` in the sheet.
+    qsizetype noteAt(double y);
+    int cardWidth() const;
+    NoteCard::Estimator estimator() const;
+    void setEntryBytes(Entry &entry, QByteArray text);
+    // The card's height: its own when it exists, else the one known or estimated.
+    int heightOf(qsizetype at) const;
     // Where the card's top is in the sheet, counted from the sheet's top.
-    double documentTop(const NoteCard *card) const;
-    void removeCardFromSheet(NoteCard *card);
-    void placeCard(NoteCard *card);
-    void afterRemoving();
+    double documentTop(const NoteCard *card);
+    void removeNote(const QString &id);
+    void swapNotes(qsizetype i, qsizetype j);
     void onDragBegan(NoteCard *card);
     void onDragMoved(NoteCard *card, double dy);
     void onDragEnded(NoteCard *card);
@@ -164,12 +229,15 @@ private:
     // leave events; the pointer's position says which card it has left.
     void refreshHover();
     void collapseToggled(NoteCard *card);
-    void refreshAgeLabel(NoteCard *card, const NoteRef &ref, const QDateTime &now, const QTimeZone &zone);
+    void refreshAgeLabel(NoteCard *card, const QDateTime &created, const QDateTime &now,
+                         const QTimeZone &zone);
+    void refreshAgeLabel(NoteCard *card);
     // The modification date of a note's file. Opening the panel asks for every note's
     // date several times over; one listing of the folder answers them all until control
     // returns to the event loop or this program writes or removes a note.
     std::optional<QDateTime> fileDate(const QString &id);
     void rememberFileDates(const QList<NoteFile> &files);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     NoteStore *m_store;
     QPointer<NoteSaver> m_saver;
@@ -177,12 +245,27 @@ private:
     Clock m_now;
     QPointer<FadingClipView> m_notesScroll;
     QPointer<FlippedView> m_sheetView;
-    QPointer<QVBoxLayout> m_notesStack;
     NoteIndex m_noteIndex;
     bool m_indexWriteFailed = false;
     ListStyle m_style;
-    QList<NoteCard *> m_cards;
-    QHash<QString, QString> m_sectionOf;
+    // The notes on the sheet, top to bottom, and the position of each ID.
+    QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_positions;
+    // The cards that exist, by note ID.
+    QHash<QString, NoteCard *> m_cards;
+    // The top of each note's card in the sheet, and the sheet's height at the end.
+    std::vector<int> m_tops;
+    bool m_topsValid = false;
+    // The order changed since the cards were last placed: no note keeps its place on screen.
+    bool m_orderChanged = true;
+    // The first note beginning in the viewport as the cards were last placed or scrolled, and
+    // how far above it the viewport begins: when heights above it change, it stays put on
+    // screen.
+    std::optional<std::pair<QString, int>> m_anchor;
+    void rememberAnchor();
+    // The card width the heights of notes without a card were estimated at.
+    int m_estimatedWidth = -1;
+    bool m_placing = false;
     std::optional<QString> m_focusedID;
     // A card being dragged to a new place.
     struct Drag {

@@ -50,7 +50,7 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
             if (!weak)
                 return;
             NoteSheet &sheet = weak->sheet();
-            const qsizetype count = sheet.cards().size();
+            const qsizetype count = sheet.noteCount();
             sheet.focusNote((sheet.visibleTab() + step + count) % std::max<qsizetype>(count, 1));
         };
     };

@@ -391,7 +391,7 @@ void PanelController::accessibilityDisplayChanged()
 void PanelController::refreshStatusBar()
 {
     m_chrome->setStatusText(
-        PanelChrome::statusLine(QString(), 0, 0, m_sheet->indexWriteFailed(), m_sheet->cards().size()));
+        PanelChrome::statusLine(QString(), 0, 0, m_sheet->indexWriteFailed(), m_sheet->noteCount()));
 }
 
 void PanelController::refreshHiddenNotes()

@@ -4,4 +4,23 @@ namespace varnel {
 
 FlippedView::FlippedView(QWidget *parent) : QWidget(parent) {}
 
+void FlippedView::setContentHeight(int height)
+{
+    if (height == m_contentHeight)
+        return;
+    m_contentHeight = height;
+    setMinimumHeight(height);
+    updateGeometry();
+}
+
+QSize FlippedView::sizeHint() const
+{
+    return {0, m_contentHeight};
+}
+
+QSize FlippedView::minimumSizeHint() const
+{
+    return {0, m_contentHeight};
+}
+
 } // namespace varnel

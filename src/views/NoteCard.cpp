@@ -34,6 +34,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWidgetAction>
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -158,13 +159,53 @@ bool NoteCard::isShowingCollapsed() const
     return m_isCollapsed && !m_isSearchRevealed && m_hasHiddenText;
 }
 
+namespace {
+
+// The editor's rows of one line of text `characters` long, or of an image line, in points.
+struct RowEstimator {
+    qreal column = 1;
+    qsizetype perRow = 1;
+    qreal row = 1;
+
+    RowEstimator(const QFont &font, qreal rowHeight, qreal width)
+        // The editor's text is inset 4 on every side.
+        : column(std::max<qreal>(1, width - 8)), row(rowHeight)
+    {
+        const qreal average = std::max<qreal>(1, QFontMetricsF(font).averageCharWidth());
+        perRow = std::max<qsizetype>(1, qsizetype(column / average));
+    }
+
+    qreal textLine(qsizetype characters) const
+    {
+        return row * qreal(std::max<qsizetype>(1, (characters + perRow - 1) / perRow));
+    }
+
+    // Nothing when the line holds no image.
+    std::optional<qreal> imageLine(QStringView line) const
+    {
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.startsWith(u"![") || !trimmed.endsWith(u')'))
+            return std::nullopt;
+        const auto spans = InlineImage::spans(line);
+        if (spans.isEmpty())
+            return std::nullopt;
+        const auto image = AttachmentImages::shared().cached(spans.first().path);
+        return image
+                   ? AttachmentImages::displaySize(image, column - 2).height() + AttachmentImages::linePadding
+                   : 3 * row;
+    }
+};
+
+int textHeightFrom(qreal rows)
+{
+    return int(std::ceil(rows)) + 8;
+}
+
+} // namespace
+
 int NoteCard::estimatedTextHeight(qreal width) const
 {
-    // The editor's text is inset 4 on every side.
-    const qreal column = std::max<qreal>(1, width - 8);
-    const qreal average = std::max<qreal>(1, QFontMetricsF(m_baseFont).averageCharWidth());
-    const qsizetype perRow = std::max<qsizetype>(1, qsizetype(column / average));
-    const qreal row = rowHeight();
+    const RowEstimator rows(m_baseFont, rowHeight(), width);
     qreal height = 0;
     const QStringView text(m_text);
     qsizetype start = 0;
@@ -174,26 +215,62 @@ int NoteCard::estimatedTextHeight(qreal width) const
         if (last)
             end = text.size();
         const QStringView line = text.mid(start, end - start);
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(u"![") && trimmed.endsWith(u')')) {
-            const auto spans = InlineImage::spans(line);
-            if (!spans.isEmpty()) {
-                const auto image = AttachmentImages::shared().cached(spans.first().path);
-                height += image ? AttachmentImages::displaySize(image, column - 2).height() +
-                                      AttachmentImages::linePadding
-                                : 3 * row;
-                start = end + 1;
-                if (last)
-                    break;
-                continue;
-            }
-        }
-        height += row * std::max<qsizetype>(1, (line.size() + perRow - 1) / perRow);
+        height += rows.imageLine(line).value_or(rows.textLine(line.size()));
         if (last)
             break;
         start = end + 1;
     }
-    return int(std::ceil(height)) + 8;
+    return textHeightFrom(height);
+}
+
+QList<quint16> NoteCard::lineLengths(QByteArrayView utf8)
+{
+    QList<quint16> lines;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = utf8.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = utf8.size();
+        const QByteArrayView line = utf8.sliced(start, end - start);
+        // Characters, not bytes: the bytes that continue a character do not count.
+        qsizetype characters = line.size();
+        for (const char c : line)
+            characters -= (c & 0xc0) == 0x80;
+        const QByteArrayView trimmed = line.trimmed();
+        const bool image = trimmed.startsWith("![") && trimmed.endsWith(')');
+        lines.append(image ? imageLine : quint16(std::min<qsizetype>(characters, imageLine - 1)));
+        if (last)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+NoteCard::Estimator NoteCard::estimator(ListStyle style, const QFont &font, int defaultRows, qreal cardWidth)
+{
+    const Metrics metrics = Metrics::forStyle(style);
+    Estimator estimator;
+    estimator.row = lineHeightOf(font) * metrics.lineHeightMultiple;
+    const qreal width = std::max<qreal>(1, cardWidth - metrics.leadingInset() - metrics.trailingInset());
+    estimator.perRow = RowEstimator(font, estimator.row, width).perRow;
+    estimator.collapsedText = int(std::ceil(estimator.row * collapsedRows)) + 8;
+    estimator.defaultText = int(std::ceil(estimator.row * defaultRows)) + 8;
+    estimator.pads = int(metrics.topPad) + int(metrics.bottomPad);
+    return estimator;
+}
+
+NoteCard::Estimate NoteCard::Estimator::operator()(const QList<quint16> &lines, bool collapsed) const
+{
+    qsizetype rows = 0;
+    for (const quint16 length : lines) {
+        // An image not decoded yet is taken as three rows, as its card takes it.
+        rows += length == imageLine ? 3 : std::max<qsizetype>(1, (length + perRow - 1) / perRow);
+    }
+    const int estimated = textHeightFrom(row * qreal(std::max<qsizetype>(rows, 1)));
+    const bool hidden = estimated > collapsedText + 1;
+    const int text = collapsed && hidden ? collapsedText : std::max(estimated, defaultText);
+    return {pads + text, hidden};
 }
 
 void NoteCard::estimateHeight()

@@ -4,6 +4,7 @@
 #include "model/TextRange.h"
 #include "views/NoteTextView.h"
 
+#include <QByteArrayView>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -137,6 +138,29 @@ public:
     // The height the text rows would take laid out at `width`, estimated from the text
     // alone (what an unmaterialized card shows).
     int estimatedTextHeight(qreal width) const;
+
+    // What a card would be before its editor is built, worked out without making one: the
+    // sheet places the cards it has not made by these.
+    struct Estimate {
+        int height = 0;
+        // The text is taller than a collapsed card shows.
+        bool hasHiddenText = false;
+    };
+    // The shape of a text that its estimate needs: each line's length in characters, an
+    // image line as `imageLine`. Worked out once per text; estimates at any width use it.
+    static constexpr quint16 imageLine = 0xffff;
+    static QList<quint16> lineLengths(QByteArrayView utf8);
+    // The card heights of one style, font, number of rows and card width.
+    struct Estimator {
+        qreal row = 1;
+        qsizetype perRow = 1;
+        int collapsedText = 0;
+        int defaultText = 0;
+        int pads = 0;
+
+        Estimate operator()(const QList<quint16> &lines, bool collapsed) const;
+    };
+    static Estimator estimator(ListStyle style, const QFont &font, int defaultRows, qreal cardWidth);
 
 signals:
     // The text changed through the editor (never through setText).

@@ -148,7 +148,8 @@ void PanelChrome::buildTopRow()
     m_settingsButton = settingsButton;
 }
 
-// The sheet: cards in a vertical layout hanging from the top of a flipped document view.
+// The sheet: cards hanging from the top of a flipped document view, which the sheet's owner
+// places one under the other.
 void PanelChrome::buildSheet()
 {
     auto *notesScroll = new FadingClipView;
@@ -161,16 +162,11 @@ void PanelChrome::buildSheet()
     notesScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *sheetView = new FlippedView;
     sheetView->setObjectName(QStringLiteral("sheetView"));
-    auto *notesStack = new QVBoxLayout(sheetView);
-    notesStack->setContentsMargins(0, 0, 0, 0);
-    notesStack->setSpacing(0);
-    notesStack->addStretch(1);
     notesScroll->setWidget(sheetView);
     // The scroll area fills its document; the slab is the sheet's only background.
     sheetView->setAutoFillBackground(false);
     m_notesScroll = notesScroll;
     m_sheetView = sheetView;
-    m_notesStack = notesStack;
 }
 
 // The Markdown preview: read-only, in its own scrolling, hidden until asked for.
@@ -272,11 +268,6 @@ FadingClipView *PanelChrome::notesScroll() const
 FlippedView *PanelChrome::sheetView() const
 {
     return m_sheetView;
-}
-
-QVBoxLayout *PanelChrome::notesStack() const
-{
-    return m_notesStack;
 }
 
 QTextEdit *PanelChrome::previewView() const
@@ -446,7 +437,7 @@ void PanelChrome::setHiddenNotes(const QList<HiddenNote> &notes)
 
 std::optional<double> PanelChrome::naturalHeight() const
 {
-    const int sheet = m_notesStack->sizeHint().height();
+    const int sheet = m_sheetView->contentHeight();
     // Nothing laid out yet: take all the room there is.
     if (sheet <= 0)
         return std::nullopt;
@@ -463,11 +454,14 @@ QString PanelChrome::gripFrameDescription() const
 QString PanelChrome::layoutDebugDescription() const
 {
     const QWidget *clip = m_notesScroll->viewport();
-    // The stack holds the cards and then its stretch, which has no widget.
-    const QWidget *firstCard = m_notesStack->count() > 0 ? m_notesStack->itemAt(0)->widget() : nullptr;
+    // The first card is the child at the sheet's top, when it has been made.
+    const QWidget *firstCard = m_sheetView->childAt(m_sheetView->width() / 2, 0);
+    while (firstCard && firstCard->parentWidget() != m_sheetView)
+        firstCard = firstCard->parentWidget();
+    const QRect stack(0, 0, m_sheetView->width(), m_sheetView->contentHeight());
     return QStringLiteral("bar[") + frameText(nullptr) + QStringLiteral("] scroll[") +
            frameText(m_notesScroll) + QStringLiteral("] clip[") + frameText(clip) + QStringLiteral("] doc[") +
-           frameText(m_sheetView) + QStringLiteral("] stack[") + frameText(m_notesStack->geometry()) +
+           frameText(m_sheetView) + QStringLiteral("] stack[") + frameText(stack) +
            QStringLiteral("] card0[") + frameText(firstCard) + QStringLiteral("]");
 }
 

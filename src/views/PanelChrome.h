@@ -46,7 +46,6 @@ public:
     // before it: insertWidget(i) with i < count() - 1, never addWidget.
     FadingClipView *notesScroll() const;
     FlippedView *sheetView() const;
-    QVBoxLayout *notesStack() const;
     QTextEdit *previewView() const;
 
     // Edge, opacity and pin as the settings say.
@@ -103,7 +102,6 @@ private:
     QPointer<QTextEdit> m_previewView;
     QPointer<FadingClipView> m_notesScroll;
     QPointer<FlippedView> m_sheetView;
-    QPointer<QVBoxLayout> m_notesStack;
     QPointer<QWidget> m_topRow;
     QPointer<QWidget> m_statusRow;
     QPointer<QWidget> m_column;

@@ -579,6 +579,39 @@ TEST(NoteCard, EstimateOfAnUnmaterializedCardIsNearTheMeasuredHeight)
     }
 }
 
+// The sheet places cards it has not made by the estimate from a text's line lengths; a card
+// made later starts at its own estimate, and where the two differ the sheet would shift.
+TEST(NoteCard, TheSheetsEstimateIsTheCardsOwnBeforeItsEditorIsBuilt)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        bool collapsed;
+    };
+    const QString prose = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(12);
+    const Case cases[] = {
+        {"empty", QString(), false},
+        {"one line", QStringLiteral("one line"), false},
+        {"past the default rows", lines(40), false},
+        {"wrapping lines", QStringList(5, prose).join(u'\n'), false},
+        {"characters of several bytes",
+         QStringLiteral("caf\u00e9 na\u00efve \u0142\u00f3d\u017a ").repeated(40), false},
+        {"empty lines", QStringLiteral("\n\n\nend\n"), false},
+        {"collapsed", lines(40), true},
+        {"collapsed but short", lines(2), true},
+    };
+    for (const ListStyle style : {ListStyle::rail, ListStyle::airy}) {
+        for (const Case &c : cases) {
+            auto lazy = makeCard(c.text, style, 10, false);
+            lazy->setCollapsed(c.collapsed);
+            const NoteCard::Estimate estimate = NoteCard::estimator(style, bodyFont(), 10, lazy->width())(
+                NoteCard::lineLengths(c.text.toUtf8()), c.collapsed);
+            EXPECT_EQ(estimate.height, lazy->height()) << c.name;
+            EXPECT_EQ(estimate.hasHiddenText, lazy->canCollapse()) << c.name;
+        }
+    }
+}
+
 TEST(NoteCard, LineHeightSurvivesPastingLines)
 {
     auto card = makeCard(QStringLiteral("start"));

@@ -2,6 +2,7 @@
 #include "model/AgeBucket.h"
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
+#include "model/Search.h"
 #include "model/Settings.h"
 #include "panel/Announcement.h"
 #include "panel/AttachmentQueue.h"
@@ -10,6 +11,7 @@
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "views/FadingClipView.h"
+#include "views/FlippedView.h"
 #include "views/NoteCard.h"
 #include "views/NoteLayoutManager.h"
 #include "views/NoteTextView.h"
@@ -769,17 +771,21 @@ TEST_F(SheetTest, OnlyCardsNearTheVisiblePartHoldAnEditor)
         writeNote(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), text, 1000 - i);
     start();
     QCoreApplication::processEvents();
-    const QList<NoteCard *> &cards = controller->sheet().cards();
-    ASSERT_EQ(cards.size(), 60);
-    EXPECT_TRUE(cards.first()->isMaterialized());
-    EXPECT_FALSE(cards.last()->isMaterialized());
+    NoteSheet &sheet = controller->sheet();
+    ASSERT_EQ(sheet.noteCount(), 60);
+    const QStringList ids = sheet.visibleNoteIDs();
+    ASSERT_TRUE(sheet.existingCard(ids.first()));
+    EXPECT_TRUE(sheet.existingCard(ids.first())->isMaterialized());
+    const QList<NoteCard *> cards = sheet.cards();
     const auto materialized =
         std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); });
     EXPECT_LT(materialized, 20);
+    EXPECT_TRUE(!sheet.existingCard(ids.last()) || !sheet.existingCard(ids.last())->isMaterialized());
 
-    controller->sheet().focusNote(59);
-    EXPECT_TRUE(cards.last()->isMaterialized());
-    EXPECT_EQ(controller->sheet().visibleTab(), 59);
+    sheet.focusNote(59);
+    ASSERT_TRUE(sheet.existingCard(ids.last()));
+    EXPECT_TRUE(sheet.existingCard(ids.last())->isMaterialized());
+    EXPECT_EQ(sheet.visibleTab(), 59);
 }
 
 } // namespace
@@ -853,19 +859,24 @@ TEST_F(SheetTest, ScrollingToACardLeavesItsTopEightPointsBelowTheTopAndBuildsEdi
     auto *scroll = controller->panel()->findChild<FadingClipView *>();
     ASSERT_NE(scroll, nullptr);
     QScrollBar *bar = scroll->verticalScrollBar();
-    const QList<NoteCard *> &cards = controller->sheet().cards();
+    NoteSheet &sheet = controller->sheet();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(cards.last()->isMaterialized());
+    const QStringList ids = sheet.visibleNoteIDs();
+    const NoteCard *last = sheet.existingCard(ids.last());
+    EXPECT_TRUE(!last || !last->isMaterialized());
 
-    controller->sheet().focusNote(20);
-    EXPECT_EQ(bar->value(), cards[20]->y() - 8);
-    EXPECT_TRUE(cards[20]->isMaterialized());
-    controller->sheet().focusNote(0);
+    sheet.focusNote(20);
+    NoteCard *twentieth = sheet.existingCard(ids[20]);
+    ASSERT_TRUE(twentieth);
+    EXPECT_EQ(bar->value(), twentieth->y() - 8);
+    EXPECT_TRUE(twentieth->isMaterialized());
+    sheet.focusNote(0);
     EXPECT_EQ(bar->value(), 0);
 
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(cards.last()->isMaterialized());
+    ASSERT_TRUE(sheet.existingCard(ids.last()));
+    EXPECT_TRUE(sheet.existingCard(ids.last())->isMaterialized());
 }
 
 } // namespace
@@ -1194,6 +1205,182 @@ TEST_F(SheetDragTest, TheNoteMenuHoldsAPanelThatHidesOnPointerExit)
     QTest::qWait(700);
     EXPECT_TRUE(controller->isShown()) << "Copy as Markdown and Delete stay in reach";
     menu->close();
+}
+
+} // namespace
+
+// A sheet far longer than the screen: cards exist only near the visible part, the others are
+// placed by arithmetic, and whatever is done to a note far down works as on a short sheet.
+namespace {
+
+class LongSheetTest : public SheetTest {
+protected:
+    static constexpr int count = 400;
+
+    // Notes of different lengths, newest first on the sheet: "n000" is at the bottom.
+    void startWithLongSheet()
+    {
+        for (int i = 0; i < count; ++i) {
+            QByteArray text = "# Note " + QByteArray::number(i) + "\n";
+            text += QByteArray("a line of words in the note\n").repeated(i % 7 * 4);
+            writeNote(idAt(count - 1 - i), text, 100000 - i);
+        }
+        start();
+        controller->show();
+        QCoreApplication::processEvents();
+    }
+    static QString idAt(int position)
+    {
+        return QStringLiteral("n%1").arg(count - 1 - position, 3, 10, QLatin1Char('0'));
+    }
+    NoteSheet &sheet() const { return controller->sheet(); }
+    QScrollBar *bar() const
+    {
+        return controller->panel()->findChild<FadingClipView *>()->verticalScrollBar();
+    }
+    int viewportHeight() const
+    {
+        return controller->panel()->findChild<FadingClipView *>()->viewport()->height();
+    }
+
+    // Every card that exists sits where the arithmetic places its note, and reports the
+    // height it paints; the cards on screen follow each other without gaps or overlaps.
+    void expectCardsWhereTheSheetPlacesThem(const std::string &when)
+    {
+        const QList<int> heights = sheet().cardHeights();
+        const QStringList ids = sheet().visibleNoteIDs();
+        int top = 0;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (const NoteCard *c = sheet().existingCard(ids[i])) {
+                EXPECT_EQ(c->y(), top) << ids[i].toStdString() << " " << when;
+                EXPECT_EQ(c->height(), heights[i]) << ids[i].toStdString() << " " << when;
+                EXPECT_EQ(c->width(), controller->chrome().sheetView()->width()) << when;
+            }
+            top += heights[i];
+        }
+        EXPECT_EQ(controller->chrome().sheetView()->contentHeight(), top) << when;
+        const qsizetype first = sheet().visibleNoteIDs().indexOf(idAtY(bar()->value()));
+        for (qsizetype i = first; i < ids.size() && sheet().noteTop(i) < bar()->value() + viewportHeight();
+             ++i) {
+            const NoteCard *c = sheet().existingCard(ids[i]);
+            ASSERT_TRUE(c && c->isMaterialized() && c->isVisible()) << ids[i].toStdString() << " " << when;
+        }
+    }
+    QString idAtY(int y) const
+    {
+        const QStringList ids = sheet().visibleNoteIDs();
+        for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+            if (sheet().noteTop(i) <= y)
+                return ids[i];
+        }
+        return ids.value(0);
+    }
+};
+
+TEST_F(LongSheetTest, OnlyCardsNearTheVisiblePartExistAndEachSitsWhereTheArithmeticPlacesIt)
+{
+    startWithLongSheet();
+    ASSERT_EQ(sheet().noteCount(), count);
+    EXPECT_LT(sheet().cards().size(), 100);
+    EXPECT_EQ(sheet().existingCard(idAt(count - 1)), nullptr);
+    expectCardsWhereTheSheetPlacesThem("at the top");
+
+    // Down the sheet a screen at a time, then jumps, then back to the top.
+    const int screen = viewportHeight();
+    const QList<int> stops = {screen,           2 * screen,           3 * screen, bar()->maximum() / 2,
+                              bar()->maximum(), bar()->maximum() / 3, 0};
+    for (const int stop : stops) {
+        bar()->setValue(stop);
+        QCoreApplication::processEvents();
+        expectCardsWhereTheSheetPlacesThem("scrolled to " + std::to_string(stop));
+        EXPECT_LT(sheet().cards().size(), 150) << "scrolled to " << stop;
+    }
+}
+
+TEST_F(LongSheetTest, AHeightThatChangesAboveTheViewportMovesNothingOnScreen)
+{
+    startWithLongSheet();
+    bar()->setValue(bar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    const QString topID = idAtY(bar()->value());
+    const qsizetype top = sheet().visibleNoteIDs().indexOf(topID);
+    const int onScreen = sheet().noteTop(top) - bar()->value();
+    // A card far above: made now, with a text that makes it much taller than it was.
+    NoteCard *above = sheet().card(sheet().visibleNoteIDs()[top - 30]);
+    above->materialize();
+    above->setText(QString(QStringLiteral("more\n")).repeated(80), true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet().noteTop(top) - bar()->value(), onScreen);
+    EXPECT_EQ(sheet().existingCard(topID)->y() - bar()->value(), onScreen);
+    expectCardsWhereTheSheetPlacesThem("after the change above");
+}
+
+TEST_F(LongSheetTest, AFarCardCanBeFocusedCollapsedAndDragged)
+{
+    startWithLongSheet();
+    const int far = count - 10;
+    const QString id = idAt(far);
+    sheet().focusNote(far);
+    NoteCard *c = sheet().existingCard(id);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->textView()->hasFocus() || !controller->panel()->isActiveWindow());
+    EXPECT_EQ(sheet().visibleTab(), far);
+    EXPECT_EQ(bar()->value(), c->y() - 8) << "the focused card's top is 8 points below the top";
+    expectCardsWhereTheSheetPlacesThem("after focusing far down");
+
+    // Collapsing: the index keeps it, the card and the report show it.
+    ASSERT_TRUE(c->canCollapse());
+    sheet().toggleCollapsed(id);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet().collapsedNoteIDs().contains(id));
+    EXPECT_TRUE(NoteStore(folder.path()).loadIndex().notes[far].collapsed);
+    expectCardsWhereTheSheetPlacesThem("after collapsing");
+
+    // Dragging it up until its middle is above the middles of two neighbours, which come from
+    // the arithmetic.
+    const int passed = c->height() / 2 + sheet().noteHeight(far - 1) + sheet().noteHeight(far - 2) / 2 + 4;
+    emit c->dragBegan(c);
+    emit c->dragMoved(c, -passed);
+    emit c->dragEnded(c);
+    EXPECT_EQ(sheet().visibleNoteIDs().indexOf(id), far - 2);
+    EXPECT_EQ(storedOrder().indexOf(id), far - 2);
+    QCoreApplication::processEvents();
+    expectCardsWhereTheSheetPlacesThem("after the drag");
+}
+
+TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCards)
+{
+    startWithLongSheet();
+    const int far = count - 3;
+    sheet().focusNote(far);
+    type(sheet().existingCard(idAt(far)), QStringLiteral(" quokka"));
+    // Back at the top, the far card goes, and its typing stays the note's text.
+    sheet().focusNote(0);
+    for (int i = 0; i < 3 && sheet().existingCard(idAt(far)); ++i) {
+        bar()->setValue(0);
+        QTest::qWait(10);
+    }
+    const QStringList texts = sheet().noteTexts();
+    ASSERT_EQ(texts.size(), count);
+    EXPECT_TRUE(texts[far].endsWith(QStringLiteral(" quokka")));
+    EXPECT_EQ(texts[5], QString::fromUtf8(read(idAt(5))));
+    const QList<SearchHit> hits = Search::run(QStringLiteral("QUOKKA"), texts);
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].tab, far);
+    // The sheet's own search, which decodes one text at a time, finds the same.
+    for (const QString &query :
+         {QStringLiteral("QUOKKA"), QStringLiteral("note 1"), QStringLiteral("line")}) {
+        const QList<SearchHit> all = Search::run(query, texts);
+        const QList<SearchHit> sheetHits = sheet().search(query);
+        ASSERT_EQ(sheetHits.size(), all.size()) << query.toStdString();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(sheetHits[i].tab, all[i].tab);
+            EXPECT_EQ(sheetHits[i].range, all[i].range);
+            EXPECT_EQ(sheetHits[i].line, all[i].line);
+        }
+    }
+    // The report's title of a note without a card comes from its text as well.
+    EXPECT_EQ(sheet().tabLabels()[count - 1], QStringLiteral("Note 0"));
 }
 
 } // namespace
