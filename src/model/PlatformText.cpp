@@ -28,6 +28,8 @@ const PlatformText::Row table[] = {
      "\n\nYou can set this by hand in your desktop's autostart settings, or by adding or removing varnel.desktop in ~/.config/autostart."},
     {"tooltip.newNote",         "New note (⌘N)",   "New note (Ctrl+N)"},
     {"tooltip.settings",        "Settings (⌘,)",   "Settings (Ctrl+,)"},
+    {"keycap.find",             "⌘F",              "Ctrl+F"},
+    {"keycap.findNext",         "⌘G",              "Ctrl+G"},
     {"updates.source",
      "",
      "Varnel is updated by your package manager, together with the rest of your system."},

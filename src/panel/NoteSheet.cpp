@@ -298,6 +298,7 @@ NoteCard *NoteSheet::makeCard(const NoteRef &ref)
     connect(card, &NoteCard::dragEnded, this, &NoteSheet::onDragEnded);
 
     loadContents(card);
+    applySearchPresentation(card);
     return card;
 }
 
@@ -1055,6 +1056,44 @@ std::optional<QString> NoteSheet::currentText() const
 {
     const NoteCard *c = focusedCard();
     return c ? std::optional<QString>(c->text()) : std::nullopt;
+}
+
+// Search
+
+QStringList NoteSheet::noteTexts() const
+{
+    QStringList texts;
+    texts.reserve(m_cards.size());
+    for (const NoteCard *c : m_cards)
+        texts << c->text();
+    return texts;
+}
+
+void NoteSheet::setSearchPresentation(const SearchPresentation &presentation)
+{
+    m_searchPresentation = presentation;
+    for (NoteCard *c : std::as_const(m_cards))
+        applySearchPresentation(c);
+}
+
+void NoteSheet::applySearchPresentation(NoteCard *card) const
+{
+    const SearchPresentation &shown = m_searchPresentation;
+    const QString &id = card->id();
+    const bool current = shown.isCurrent(id);
+    card->setSearchHighlights(shown.matches.value(id), current ? shown.currentMatch : std::nullopt);
+    card->setSearchRevealed(current);
+    card->setOpacity(shown.isDimmed(id) ? SearchPresentation::dimmedOpacity : 1.0);
+}
+
+void NoteSheet::showSearchResult(const QString &id)
+{
+    NoteCard *c = card(id);
+    if (!c)
+        return;
+    m_focusedID = id;
+    scrollTo(c);
+    emit statusChanged();
 }
 
 } // namespace varnel
