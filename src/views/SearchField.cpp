@@ -65,6 +65,10 @@ SearchField::SearchField(QWidget *parent) : QWidget(parent)
     connect(m_clearButton, &QPushButton::clicked, this, &SearchField::clearTapped);
 
     auto *row = new QHBoxLayout(this);
+    // The field gives way before the buttons beside it do: in a narrow panel what does not
+    // fit is cut off at its end.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumWidth(60);
     row->setContentsMargins(9, 0, 8, 0);
     row->setSpacing(7);
     row->addWidget(m_magnifier, 0, Qt::AlignVCenter);
