@@ -33,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -427,9 +428,12 @@ void PanelController::togglePreview()
             Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
                              Settings::font(s.fontName, s.fontSize))
                 .toDocument();
-        // Into the preview's own document, which keeps its insets.
-        preview->document()->clear();
-        QTextCursor(preview->document()).insertFragment(QTextDocumentFragment(rendered.get()));
+        // Into the preview's own document; clearing it forgets its insets, so they go back.
+        QTextDocument *document = preview->document();
+        const QTextFrameFormat insets = document->rootFrame()->frameFormat();
+        document->clear();
+        document->rootFrame()->setFrameFormat(insets);
+        QTextCursor(document).insertFragment(QTextDocumentFragment(rendered.get()));
         preview->moveCursor(QTextCursor::Start);
         m_chrome->notesScroll()->hide();
         preview->show();

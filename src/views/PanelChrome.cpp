@@ -119,7 +119,7 @@ void PanelChrome::buildTopRow()
     m_topRow = topRow;
 
     QFont chipFont = QApplication::font();
-    chipFont.setPointSizeF(12);
+    chipFont.setPixelSize(12);
     chipFont.setWeight(QFont::Medium);
     auto *newNoteButton = new PointerButton(QStringLiteral(" New Note "), topRow);
     newNoteButton->setObjectName(QStringLiteral("newNoteButton"));
@@ -204,7 +204,7 @@ void PanelChrome::buildStatusRow()
     m_statusRow = statusRow;
 
     QFont smallFont = QApplication::font();
-    smallFont.setPointSizeF(11);
+    smallFont.setPixelSize(11);
     auto *statusLabel = new ElidingLabel(statusRow);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setFont(smallFont);

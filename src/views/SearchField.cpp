@@ -39,7 +39,8 @@ SearchField::SearchField(QWidget *parent) : QWidget(parent)
     m_field->setAccessibleName(QStringLiteral("Search"));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_field->setMinimumWidth(20);
+    // Room for a short word beside the count and the key.
+    m_field->setMinimumWidth(48);
     m_field->installEventFilter(this);
 
     QFont countFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);

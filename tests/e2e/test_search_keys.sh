@@ -20,9 +20,10 @@ touch -d '-1 hours' "$notes/work.md"
 position() { state noteIDs | tr ',' '\n' | grep -nx "$1" | cut -d: -f1 | awk '{print $1 - 1}'; }
 
 show_panel() {
+    log "showing the panel"
     post VarnelShow
     wait_state panelShown true
-    wait_state panelKey true
+    wait_state panelKey true 10
     sleep 0.3
 }
 

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -276,6 +277,9 @@ TEST_F(PanelSearchTest, ThePreviewIsASnapshotOfTheFocusedNote)
     ASSERT_TRUE(panel.isPreviewing());
     EXPECT_TRUE(panel.chrome().notesScroll()->isHidden());
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("Heading\nbold \u00A9 2024\n"));
+    // The text keeps its distance from the panel's sides.
+    EXPECT_EQ(preview->document()->rootFrame()->frameFormat().leftMargin(), 16);
+    EXPECT_EQ(preview->document()->rootFrame()->frameFormat().topMargin(), 10);
     // Typing afterwards does not reach it.
     card("C")->textView()->textCursor().insertText(QStringLiteral("more "));
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("Heading\nbold \u00A9 2024\n"));
