@@ -19,11 +19,13 @@ touch -d '-1 hours' "$notes/work.md"
 # position ID: where the note is on the sheet, from 0.
 position() { state noteIDs | tr ',' '\n' | grep -nx "$1" | cut -d: -f1 | awk '{print $1 - 1}'; }
 
+# Shown again less than about a second after it hid, the panel does not always get the
+# keyboard from openbox; the test lets a hide settle first.
 show_panel() {
-    log "showing the panel"
+    sleep 1
     post VarnelShow
     wait_state panelShown true
-    wait_state panelKey true 10
+    wait_state panelKey true
     sleep 0.3
 }
 
