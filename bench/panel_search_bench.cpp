@@ -15,6 +15,7 @@
 #include "views/SearchField.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -58,9 +59,9 @@ struct ShownPanel {
     }
     void paint()
     {
-        // The deferred work (editors for the cards scrolled to, the layout) and the frame.
+        // The deferred work (editors for the cards scrolled to, the layout) and the frame,
+        // which the event loop paints for the regions that changed.
         QCoreApplication::processEvents();
-        controller.panel()->repaint();
     }
     FakePlatform fake;
     PanelController controller;
@@ -83,14 +84,33 @@ void BM_SearchFiredToPainted(benchmark::State &state)
     notesFolder();
     ShownPanel shown;
     const QString queries[] = {bench::NoteCorpus::rareWord, bench::NoteCorpus::accentedWord};
+    // Arg 1: the same query again (the sheet shows what it showed before).
+    const int step = state.range(0) == 1 ? 0 : 1;
     int turn = 0;
+    // Where the time goes: the search with the cards told, then the turn of the event loop
+    // that lays out, builds editors for the cards scrolled to and paints the frame.
+    QElapsedTimer clock;
+    qint64 searched = 0, painted = 0;
     for (auto _ : state) {
-        shown.controller.performSearch(queries[turn++ % 2]);
+        clock.start();
+        shown.controller.performSearch(queries[turn % 2]);
+        turn += step;
+        searched += clock.nsecsElapsed();
+        clock.start();
         shown.paint();
+        painted += clock.nsecsElapsed();
     }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1)) * 1e6;
+    state.counters["search_ms"] = double(searched) / runs;
+    state.counters["paint_ms"] = double(painted) / runs;
     countResults(state, shown.controller);
 }
-BENCHMARK(BM_SearchFiredToPainted)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SearchFiredToPainted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Only the part before painting: the search and handing the result to the cards.
 void BM_SearchFiredToPresented(benchmark::State &state)
@@ -105,8 +125,28 @@ void BM_SearchFiredToPresented(benchmark::State &state)
 }
 BENCHMARK(BM_SearchFiredToPresented)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// A frame of the panel as it stands: with no search (0), and with a search that dims the
+// notes without matches (1). What the dimming adds to every frame.
+void BM_PaintFrame(benchmark::State &state)
+{
+    notesFolder();
+    ShownPanel shown;
+    if (state.range(0) == 1)
+        shown.controller.performSearch(bench::NoteCorpus::rareWord);
+    shown.paint();
+    for (auto _ : state)
+        shown.controller.panel()->repaint();
+    countResults(state, shown.controller);
+}
+BENCHMARK(BM_PaintFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // One keystroke in the search field while typing quickly: the field takes the character,
-// the pause starts again, the field is painted. The search itself waits for the pause.
+// the pause starts again, the field repaints. The search itself waits for the pause.
 void BM_QueryKeystroke(benchmark::State &state)
 {
     notesFolder();
@@ -127,7 +167,8 @@ void BM_QueryKeystroke(benchmark::State &state)
         QApplication::sendEvent(editor, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (c.unicode() - u'a'), Qt::NoModifier, QString(c));
         QApplication::sendEvent(editor, &release);
-        shown.paint();
+        // What the keystroke left to do, its repaint of the field included.
+        QCoreApplication::processEvents();
     }
     state.counters["pending"] = shown.controller.search().isPending() ? 1 : 0;
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace varnel {
 
@@ -1071,9 +1072,16 @@ QStringList NoteSheet::noteTexts() const
 
 void NoteSheet::setSearchPresentation(const SearchPresentation &presentation)
 {
-    m_searchPresentation = presentation;
-    for (NoteCard *c : std::as_const(m_cards))
-        applySearchPresentation(c);
+    const SearchPresentation old = std::exchange(m_searchPresentation, presentation);
+    // Only the cards whose look can differ: those with matches before or now, and the
+    // current ones; all of them when dimming starts or ends.
+    const bool everyCard = old.dimsNotesWithoutMatches != presentation.dimsNotesWithoutMatches;
+    for (NoteCard *c : std::as_const(m_cards)) {
+        const QString &id = c->id();
+        if (everyCard || old.notesWithMatches.contains(id) || presentation.notesWithMatches.contains(id) ||
+            old.isCurrent(id) || presentation.isCurrent(id))
+            applySearchPresentation(c);
+    }
 }
 
 void NoteSheet::applySearchPresentation(NoteCard *card) const

@@ -447,6 +447,7 @@ void NoteCard::materialize()
     refreshActionRow();
     refreshButtonFills();
     refreshChrome();
+    refreshCardEffect();
     layoutChildren();
 }
 
@@ -865,7 +866,9 @@ void NoteCard::refreshCardEffect()
             setGraphicsEffect(new LiftEffect(1.02, this));
         else
             setGraphicsEffect(nullptr);
-    } else if (m_opacity < 1) {
+    } else if (m_opacity < 1 && m_textView) {
+        // Only a card with its editor shows anything to dim; an effect on each of a
+        // thousand cards would be weighed by every frame of the sheet.
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
         if (!effect) {
             effect = new QGraphicsOpacityEffect(this);
