@@ -14,6 +14,7 @@
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
 #include "views/PanelChrome.h"
+#include "views/PanelRootView.h"
 #include "views/SearchField.h"
 
 #include <QApplication>
@@ -373,4 +374,51 @@ TEST_F(PanelSearchTest, ACheckboxKeyOnALineWithoutOneIsAnnounced)
     view->setTextCursor(caret);
     press(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(Announcement::last(), QStringLiteral("No checkbox on this line"));
+}
+
+TEST_F(PanelSearchTest, ANoteMadeDuringASearchIsShownAsTheSearchSaysAndEditorsComeDimmed)
+{
+    PanelController &panel = start();
+    panel.performSearch(QStringLiteral("milk"));
+    // The sheet is built anew (another program changed the folder): the new cards take the
+    // search's look, without a search of their own.
+    write("D", "no match");
+    panel.sheet().reloadNotes(false);
+    NoteCard *d = card("D");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->opacity(), 0.4);
+    EXPECT_EQ(card("A")->opacity(), 1);
+    EXPECT_EQ(panel.sheet().searchPresentation().currentNote, QStringLiteral("A"));
+    // A dimmed card shows it once it has an editor to dim.
+    d->materialize();
+    EXPECT_NE(d->graphicsEffect(), nullptr);
+    panel.closeSearch();
+    EXPECT_EQ(d->opacity(), 1);
+    EXPECT_EQ(d->graphicsEffect(), nullptr);
+}
+
+TEST_F(PanelSearchTest, AnEngagedSearchKeepsThePanelWhenThePointerLeaves)
+{
+    Settings s = settings();
+    s.hideOnPointerExit = true;
+    setSettings(s);
+    PanelController &panel = start();
+    panel.show();
+    PanelRootView *root = panel.panel()->findChild<PanelRootView *>();
+    ASSERT_TRUE(root);
+    const QPointF inside(10, 10);
+    QEnterEvent enter(inside, inside, panel.panel()->mapToGlobal(inside));
+    QApplication::sendEvent(root, &enter);
+
+    panel.performSearch(QStringLiteral("milk"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    QTest::qWait(700);
+    EXPECT_TRUE(panel.isShown()) << "the search holds the panel";
+
+    // Closing the search lets the pointer's absence count again.
+    QApplication::sendEvent(root, &enter);
+    panel.closeSearch();
+    QApplication::sendEvent(root, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isShown(); }, 2000));
 }
