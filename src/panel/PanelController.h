@@ -129,7 +129,6 @@ private:
     void updateSearchStatus();
     void highlightMatches();
     void searchMovedTo(int tab);
-    void searchEngagedChanged();
 
     Platform m_platform;
     Clock m_now;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 
 namespace varnel {
@@ -192,10 +191,7 @@ bool SearchField::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_field && event->type() == QEvent::FocusOut) {
         // The editor is still focused while its focus-out is delivered; an empty field
         // returns to the idle look once it is not.
-        QTimer::singleShot(0, this, [weak = QPointer<SearchField>(this)] {
-            if (weak)
-                weak->refreshState();
-        });
+        QTimer::singleShot(0, this, [this] { refreshState(); });
     }
     return QWidget::eventFilter(watched, event);
 }
