@@ -10,6 +10,8 @@
 #include "platform/AutomationBus.h"
 #include "views/PanelChrome.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QStringList>
 #include <cstdio>
 
@@ -24,6 +26,24 @@ QString number(const char *format, double value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return QString::fromLatin1(buffer);
+}
+
+// The cursor shown under the pointer: an override, else the one of the widget there.
+QString cursorName()
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (const QCursor *override = QApplication::overrideCursor())
+        shape = override->shape();
+    else if (const QWidget *under = QApplication::widgetAt(QCursor::pos()))
+        shape = under->cursor().shape();
+    switch (shape) {
+    case Qt::PointingHandCursor:
+        return QStringLiteral("hand");
+    case Qt::IBeamCursor:
+        return QStringLiteral("ibeam");
+    default:
+        return QStringLiteral("other");
+    }
 }
 
 } // namespace
@@ -116,7 +136,11 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("footerText"), controller->chrome().statusText());
         pairs.emplace_back(QStringLiteral("gripFrame"), controller->chrome().gripFrameDescription());
         pairs.emplace_back(QStringLiteral("layoutDebug"), controller->chrome().layoutDebugDescription());
+        pairs.emplace_back(QStringLiteral("searchOpen"), StateReport::boolText(controller->isSearchOpen()));
+        pairs.emplace_back(QStringLiteral("searchStatus"), controller->searchStatusText());
+        pairs.emplace_back(QStringLiteral("previewing"), StateReport::boolText(controller->isPreviewing()));
     }
+    pairs.emplace_back(QStringLiteral("cursor"), cursorName());
     return pairs;
 }
 

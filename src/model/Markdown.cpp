@@ -1,9 +1,11 @@
 #include "model/Markdown.h"
 
+#include "model/HtmlEntities.h"
 #include "model/TextLines.h"
 
 #include <QFontDatabase>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <md4c.h>
 
 namespace varnel {
@@ -121,9 +123,6 @@ QString attributeText(const MD_ATTRIBUTE &attribute)
 
 QString decodedEntity(QStringView entity)
 {
-    static const QHash<QString, QString> named{{"&amp;", "&"},  {"&lt;", "<"},
-                                               {"&gt;", ">"},   {"&quot;", "\""},
-                                               {"&apos;", "'"}, {"&nbsp;", QString(QChar(0xA0))}};
     if (entity.startsWith(u"&#") && entity.endsWith(u';')) {
         const bool hex = entity.size() > 3 && (entity[2] == u'x' || entity[2] == u'X');
         bool ok = false;
@@ -133,7 +132,7 @@ QString decodedEntity(QStringView entity)
         const char32_t scalar = code;
         return QString::fromUcs4(&scalar, 1);
     }
-    return named.value(entity.toString(), entity.toString());
+    return HtmlEntities::decode(entity).value_or(entity.toString());
 }
 
 int enterSpan(MD_SPANTYPE type, void *detail, void *userdata)
@@ -237,10 +236,16 @@ std::optional<InlineMarkdown> parseInline(QStringView line)
     return result;
 }
 
+// Sizes are device-independent pixels, as everywhere in the panel.
+void setSize(QFont &font, qreal size)
+{
+    font.setPixelSize(std::max(1, qRound(size)));
+}
+
 QFont monospacedFont(qreal size)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(size);
+    setSize(font, size);
     font.setBold(false);
     font.setItalic(false);
     return font;
@@ -268,7 +273,7 @@ void appendInlineLine(StyledText &out, QStringView line, const QFont &lineFont)
         for (const InlineMarkdown::Piece &piece : parsed->pieces) {
             QFont font = lineFont;
             if (piece.code > 0) {
-                font = monospacedFont(lineFont.pointSizeF());
+                font = monospacedFont(lineFont.pixelSize());
             } else {
                 if (piece.emphasis > 0)
                     font.setItalic(true);
@@ -479,7 +484,7 @@ qreal Markdown::headingSizeOffset(int level)
 StyledText Markdown::render(QStringView text, qreal baseSize, const std::optional<QFont> &face)
 {
     QFont baseFont = face.value_or(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    baseFont.setPointSizeF(baseSize);
+    setSize(baseFont, baseSize);
     const QFont codeFont = monospacedFont(codeSize(baseSize));
 
     const QList<QStringView> lines = text.split(u'\n');
@@ -519,7 +524,7 @@ StyledText Markdown::render(QStringView text, qreal baseSize, const std::optiona
         QString content;
         if (const std::optional<int> level = headingLevel(line)) {
             content = headingText(line);
-            lineFont.setPointSizeF(baseSize + headingSizeOffset(std::min(*level, 6)));
+            setSize(lineFont, baseSize + headingSizeOffset(std::min(*level, 6)));
             lineFont.setBold(true);
         } else {
             content = line.toString();

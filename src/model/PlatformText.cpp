@@ -36,6 +36,8 @@ const PlatformText::Row table[] = {
     {"settings.folderHint",
      "Avoid Documents, Desktop and Downloads — macOS gates those and will prompt.",
      "Any folder you can write to works."},
+    {"keycap.find",             "⌘F",              "Ctrl+F"},
+    {"keycap.findNext",         "⌘G",              "Ctrl+G"},
     {"updates.source",
      "",
      "Varnel is updated by your package manager, together with the rest of your system."},

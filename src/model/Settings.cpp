@@ -110,17 +110,24 @@ Error unreadableError(const QString &path, const QString &reason)
     return Error{QStringLiteral("%1 cannot be read: %2.").arg(QDir::toNativeSeparators(path), reason)};
 }
 
+// Font sizes are lengths like any other: device-independent pixels, so the text keeps
+// the panel's proportions whatever the screen's dots per inch.
+void setSize(QFont &font, qreal size)
+{
+    font.setPixelSize(std::max(1, qRound(size)));
+}
+
 QFont fixedFont(qreal size)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(size);
+    setSize(font, size);
     return font;
 }
 
 QFont applicationFont(qreal size)
 {
     QFont font = QGuiApplication::font();
-    font.setPointSizeF(size);
+    setSize(font, size);
     return font;
 }
 
@@ -164,7 +171,7 @@ QFont familyOrApplicationFont(const QString &family, qreal size)
     if (family.isEmpty())
         return applicationFont(size);
     QFont font(family);
-    font.setPointSizeF(size);
+    setSize(font, size);
     return font;
 }
 
@@ -405,7 +412,7 @@ QFont Settings::font(const QString &name, qreal size)
         return familyOrApplicationFont(serifFamily(), size);
     if (QFontDatabase::families().contains(name)) {
         QFont font(name);
-        font.setPointSizeF(size);
+        setSize(font, size);
         return font;
     }
     return fixedFont(size);

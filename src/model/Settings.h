@@ -100,7 +100,8 @@ struct Settings {
     // The font for a fontName: "monospaced"/"mono" the system fixed font, "system"/
     // "sans" the application font, "rounded"/"serif" a family of that kind when the
     // desktop has one (else the application font), any other name that exact installed
-    // family, else the fixed font. Names of the generic kinds are case-insensitive.
+    // family, else the fixed font. Names of the generic kinds are case-insensitive. `size`
+    // is in device-independent pixels.
     static QFont font(const QString &name, qreal size);
 };
 

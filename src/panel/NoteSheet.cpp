@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace varnel {
 
@@ -442,6 +443,7 @@ void NoteSheet::presentCard(NoteCard *card, qsizetype at)
     card->setPinnedNote(m_entries[at].pinned);
     card->setShowsRule(at < m_entries.size() - 1);
     refreshAgeLabel(card);
+    applySearchPresentation(card);
 }
 
 void NoteSheet::dropCard(NoteCard *card)
@@ -1446,6 +1448,42 @@ std::optional<QString> NoteSheet::currentText() const
         return std::nullopt;
     const std::optional<qsizetype> at = m_focusedID ? positionOf(*m_focusedID) : std::nullopt;
     return entryText(m_entries[at.value_or(0)]);
+}
+
+// Search
+
+void NoteSheet::setSearchPresentation(const SearchPresentation &presentation)
+{
+    const SearchPresentation old = std::exchange(m_searchPresentation, presentation);
+    // Only the cards whose look can differ: those with matches before or now, and the
+    // current ones; all of them when dimming starts or ends.
+    const bool everyCard = old.dimsNotesWithoutMatches != presentation.dimsNotesWithoutMatches;
+    for (NoteCard *c : std::as_const(m_cards)) {
+        const QString &id = c->id();
+        if (everyCard || old.notesWithMatches.contains(id) || presentation.notesWithMatches.contains(id) ||
+            old.isCurrent(id) || presentation.isCurrent(id))
+            applySearchPresentation(c);
+    }
+}
+
+void NoteSheet::applySearchPresentation(NoteCard *card) const
+{
+    const SearchPresentation &shown = m_searchPresentation;
+    const QString &id = card->id();
+    const bool current = shown.isCurrent(id);
+    card->setSearchHighlights(shown.matches.value(id), current ? shown.currentMatch : std::nullopt);
+    card->setSearchRevealed(current);
+    card->setOpacity(shown.isDimmed(id) ? SearchPresentation::dimmedOpacity : 1.0);
+}
+
+void NoteSheet::showSearchResult(const QString &id)
+{
+    NoteCard *c = card(id);
+    if (!c)
+        return;
+    m_focusedID = id;
+    scrollTo(c);
+    emit statusChanged();
 }
 
 } // namespace varnel

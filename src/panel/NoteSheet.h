@@ -4,6 +4,7 @@
 #include "model/NoteIndex.h"
 #include "model/SearchHit.h"
 #include "panel/NoteState.h"
+#include "panel/SearchPresentation.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
 
@@ -137,6 +138,14 @@ public:
 
     // The modification dates known from the last listing of the folder are out of date.
     void forgetFileDates() { m_fileDates.reset(); }
+
+    // Search: the sheet hands the search its notes' texts and shows what it found. The
+    // presentation stays in force for cards made later, until the next one replaces it.
+    void setSearchPresentation(const SearchPresentation &presentation);
+    const SearchPresentation &searchPresentation() const { return m_searchPresentation; }
+    // The note holding the current match becomes the focused note and scrolls into view;
+    // the keyboard stays where it is (in the search field).
+    void showSearchResult(const QString &id);
 
 signals:
     // The panel has to be on screen for what comes next (a confirmation, a new note).
@@ -289,6 +298,9 @@ private:
     // Age labels of days before today, by bucket and local day, for the current day.
     QHash<std::pair<int, QDate>, QString> m_ageLabels;
     QDate m_ageLabelsDay;
+
+    void applySearchPresentation(NoteCard *card) const;
+    SearchPresentation m_searchPresentation;
 };
 
 } // namespace varnel

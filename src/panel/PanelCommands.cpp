@@ -1,5 +1,6 @@
 #include "panel/PanelCommands.h"
 
+#include "model/Settings.h"
 #include "panel/CommandTable.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
@@ -78,6 +79,42 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
     table.add({.id = QStringLiteral("previousTab"),
                .automationName = QStringLiteral("VarnelPreviousTab"),
                .run = onTab(-1)});
+    // Font size, search, timestamps and the preview; the keys are the panel's key table's.
+    auto fontSize = [weak](double step, std::optional<double> to) {
+        return [weak, step, to](const QString &) {
+            if (weak)
+                weak->setFontSize(to.value_or(settings().fontSize + step));
+        };
+    };
+    table.add({.id = QStringLiteral("fontLarger"),
+               .automationName = QStringLiteral("VarnelFontLarger"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_Equal),
+               .run = fontSize(+1, std::nullopt)});
+    table.add({.id = QStringLiteral("fontSmaller"),
+               .automationName = QStringLiteral("VarnelFontSmaller"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_Minus),
+               .run = fontSize(-1, std::nullopt)});
+    table.add({.id = QStringLiteral("fontReset"),
+               .automationName = QStringLiteral("VarnelFontReset"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_0),
+               .run = fontSize(0, Settings().fontSize)});
+    table.add({.id = QStringLiteral("openSearch"),
+               .automationName = QStringLiteral("VarnelOpenSearch"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_F),
+               .run = onController(&PanelController::openSearch)});
+    table.add({.id = QStringLiteral("nextResult"),
+               .automationName = QStringLiteral("VarnelNextResult"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_G),
+               .run = onController(&PanelController::nextResult)});
+    table.add({.id = QStringLiteral("timestamp"),
+               .automationName = QStringLiteral("VarnelTimestamp"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_T),
+               .run = onController(&PanelController::insertTimestamp)});
+    table.add({.id = QStringLiteral("togglePreview"),
+               .automationName = QStringLiteral("VarnelTogglePreview"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_P),
+               .run = onController(&PanelController::togglePreview)});
+
     table.add({.id = QStringLiteral("newNote"),
                .title = QStringLiteral("New Note"),
                .automationName = QStringLiteral("VarnelNewNote"),
@@ -98,6 +135,28 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                .extended = true,
                .enabled = [weak] { return weak && weak->sheet().focusedCard(); },
                .run = onSheet(&NoteSheet::pasteIntoFocusedNote)});
+
+    // No query clears the search. Automation lists it before the note commands.
+    table.add({.id = QStringLiteral("search"),
+               .automationName = QStringLiteral("VarnelSearch"),
+               .run = [weak](const QString &query) {
+                   if (weak)
+                       weak->performSearch(query);
+               }});
+    // Keys only.
+    table.add({.id = QStringLiteral("previousResult"),
+               .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+               .run = onController(&PanelController::previousResult)});
+    table.add({.id = QStringLiteral("toggleCheckbox"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_L),
+               .run = onController(&PanelController::toggleCheckbox)});
+    // Ctrl+1 to Ctrl+9; the argument is the card's position, from 0.
+    table.add({.id = QStringLiteral("selectTab"), .takesArgument = true, .run = [weak](const QString &tab) {
+                   bool ok = false;
+                   const int at = tab.toInt(&ok);
+                   if (weak && ok)
+                       weak->sheet().focusNote(at);
+               }});
 
     table.add({.id = QStringLiteral("hideNote"),
                .automationName = QStringLiteral("VarnelHideNote"),
@@ -142,10 +201,10 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                        weak->resizePanel(*width, true);
                }});
 
-    // Only Escape by itself: Shift+Escape and the like are left to the focused view.
+    // Escape with any modifiers: a confirmation, then the search, then the panel.
     table.add({.id = QStringLiteral("dismiss"),
                .key = QKeySequence(Qt::Key_Escape),
-               .run = onController(&PanelController::hide)});
+               .run = onController(&PanelController::escape)});
 }
 
 } // namespace varnel

@@ -9,8 +9,8 @@ class CommandTable;
 class PanelController;
 
 // The panel's commands: showing and hiding it, pinning, moving between notes, creating,
-// hiding, restoring, deleting and collapsing notes, resizing, and Escape. Each reaches
-// the controller weakly.
+// hiding, restoring, deleting and collapsing notes, resizing, the font size, search,
+// timestamps, the preview, checkboxes, and Escape. Each reaches the controller weakly.
 class PanelCommands {
 public:
     static void add(PanelController &controller, CommandTable &table);

@@ -1,27 +1,39 @@
 #include "panel/PanelController.h"
 
+#include "model/Markdown.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
+#include "model/Timestamp.h"
+#include "panel/Announcement.h"
 #include "panel/DismissalPolicy.h"
 #include "panel/HotEdgeWatcher.h"
+#include "panel/KeyAction.h"
 #include "panel/MenuWatch.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelCommands.h"
 #include "panel/PanelFrames.h"
+#include "panel/PanelSearch.h"
 #include "panel/PanelWindow.h"
 #include "platform/DesktopSettings.h"
 #include "platform/Screens.h"
 #include "views/Access.h"
+#include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
+#include "views/SearchField.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -58,6 +70,24 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     m_hotEdge = new HotEdgeWatcher(m_platform.screens, m_platform.pointer, {}, this);
     auto *menus = new MenuWatch(window, this);
     m_dismissal->addHolder(menus, &MenuWatch::changed, [menus] { return menus->isMenuOpen(); });
+
+    // Search runs over the texts the sheet holds; an engaged search keeps the panel open and
+    // gives it the full height.
+    m_search = new PanelSearch(
+        [sheet](const QString &query) {
+            return PanelSearch::Notes{sheet->visibleNoteIDs(), sheet->search(query)};
+        },
+        this);
+    SearchField *field = m_chrome->searchField();
+    m_dismissal->addHolder(field, &SearchField::engagedChanged, [field] { return field->isEngaged(); });
+    connect(field, &SearchField::searchChanged, m_search, &PanelSearch::queryEdited);
+    connect(field, &SearchField::engagedChanged, this, &PanelController::retargetHeight);
+    connect(m_search, &PanelSearch::searched, this, [this] {
+        updateSearchStatus();
+        refreshStatusBar();
+    });
+    connect(m_search, &PanelSearch::currentMoved, this, &PanelController::searchMovedTo);
+    connect(m_search, &PanelSearch::presentationChanged, this, &PanelController::highlightMatches);
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);
@@ -170,6 +200,10 @@ void PanelController::hide()
     m_isShown = false;
     m_dismissal->panelHiding();
     m_hotEdge->rearm();
+    if (isPreviewing())
+        togglePreview();
+    if (isSearchOpen())
+        closeSearch();
     removeKeyMonitor();
     // A card being dragged goes back to its place; the button's release may never reach the
     // panel again.
@@ -237,6 +271,8 @@ void PanelController::togglePin()
 
 double PanelController::naturalHeight() const
 {
+    if (isPreviewing() || isSearchOpen())
+        return PanelFrames::fullHeight;
     return m_chrome->naturalHeight().value_or(PanelFrames::fullHeight);
 }
 
@@ -273,8 +309,180 @@ bool PanelController::eventFilter(QObject *watched, QEvent *event)
 // key; a key no enabled command has goes on to the focused view.
 bool PanelController::handleKeyPress(QKeyEvent *event)
 {
+    const KeyAction action = KeyAction::fromEvent(*event, m_sheet->cards().size());
+    if (action.kind != KeyAction::Kind::passThrough)
+        return perform(action);
+    // Keys outside the panel's own table, which other commands may have.
     const Command *command = m_commands.findByKey(*event);
     return command && command->perform();
+}
+
+bool PanelController::perform(const KeyAction &action)
+{
+    if (action.kind == KeyAction::Kind::passThrough)
+        return false;
+    if (const Command *command = m_commands.find(action.commandId()))
+        command->perform(QString::number(action.tab));
+    return true;
+}
+
+void PanelController::escape()
+{
+    if (m_sheet->isConfirmingDelete()) {
+        m_sheet->cancelAllConfirmations();
+        return;
+    }
+    if (isSearchOpen()) {
+        closeSearch();
+        return;
+    }
+    hide();
+}
+
+// Search
+
+bool PanelController::isSearchOpen() const
+{
+    return m_chrome->searchField()->isEngaged();
+}
+
+QString PanelController::searchStatusText() const
+{
+    return m_chrome->searchField()->searchStatusText();
+}
+
+void PanelController::openSearch()
+{
+    SearchField *field = m_chrome->searchField();
+    field->tintCaret();
+    field->refreshState();
+    m_search->rerun();
+    retargetHeight();
+}
+
+void PanelController::closeSearch()
+{
+    SearchField *field = m_chrome->searchField();
+    field->setQuery(QString());
+    field->setSearchStatusText(QString());
+    m_search->clear();
+    if (NoteCard *card = m_sheet->focusedCard())
+        card->textView()->setFocus(Qt::OtherFocusReason);
+    else
+        panel()->setFocus(Qt::OtherFocusReason);
+    field->refreshState();
+    refreshStatusBar();
+    retargetHeight();
+}
+
+void PanelController::performSearch(const QString &query)
+{
+    SearchField *field = m_chrome->searchField();
+    field->setQuery(query);
+    field->refreshState();
+    m_search->searchNow(query);
+}
+
+void PanelController::nextResult()
+{
+    m_search->nextResult();
+}
+
+void PanelController::previousResult()
+{
+    m_search->previousResult();
+}
+
+void PanelController::updateSearchStatus()
+{
+    m_chrome->searchField()->setSearchStatusText(m_search->statusText());
+}
+
+void PanelController::highlightMatches()
+{
+    m_sheet->setSearchPresentation(m_search->presentation());
+}
+
+void PanelController::searchMovedTo(int tab)
+{
+    updateSearchStatus();
+    highlightMatches();
+    m_sheet->showSearchResult(m_search->noteIDs().value(tab));
+}
+
+// Preview, timestamps, font size, checkboxes, announcements
+
+bool PanelController::isPreviewing() const
+{
+    return !m_chrome->previewView()->isHidden();
+}
+
+void PanelController::togglePreview()
+{
+    QTextEdit *preview = m_chrome->previewView();
+    if (!isPreviewing()) {
+        // A snapshot: later typing does not reach it.
+        const Settings &s = settings();
+        const NoteCard *card = m_sheet->focusedCard();
+        const std::unique_ptr<QTextDocument> rendered =
+            Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
+                             Settings::font(s.fontName, s.fontSize))
+                .toDocument();
+        // Into the preview's own document; clearing it forgets its insets, so they go back.
+        QTextDocument *document = preview->document();
+        const QTextFrameFormat insets = document->rootFrame()->frameFormat();
+        document->clear();
+        document->rootFrame()->setFrameFormat(insets);
+        QTextCursor(document).insertFragment(QTextDocumentFragment(rendered.get()));
+        preview->moveCursor(QTextCursor::Start);
+        m_chrome->notesScroll()->hide();
+        preview->show();
+    } else {
+        preview->hide();
+        m_chrome->notesScroll()->show();
+        if (NoteCard *card = m_sheet->focusedCard())
+            card->textView()->setFocus(Qt::OtherFocusReason);
+    }
+    retargetHeight();
+}
+
+void PanelController::insertTimestamp()
+{
+    NoteCard *card = m_sheet->focusedCard();
+    if (!card || !card->isEditable())
+        return;
+    if (const std::optional<NoteState> state = m_saver->state(card->id()); state && !state->canWrite)
+        return;
+    const QString text = formatTimestamp(m_now(), settings().timestampFormat);
+    // Through the editor's cursor, as typing: one step to undo, saved like any edit.
+    NoteTextView *view = card->textView();
+    QTextCursor cursor = view->textCursor();
+    cursor.insertText(text);
+    view->setTextCursor(cursor);
+}
+
+void PanelController::setFontSize(double size)
+{
+    const double clamped = std::clamp(size, 8.0, 48.0);
+    // A malformed config.json takes nothing; the size then holds for this run only. Either
+    // way the new settings reach the cards through settingsChanged.
+    if (!updateSettings([size](Settings &s) { s.fontSize = size; })) {
+        Settings inMemory = settings();
+        inMemory.fontSize = clamped;
+        setSettings(inMemory);
+    }
+}
+
+void PanelController::toggleCheckbox()
+{
+    NoteCard *card = m_sheet->focusedCard();
+    if (card && !card->textView()->toggleCheckboxOnCaretLine())
+        announce(QStringLiteral("No checkbox on this line"));
+}
+
+void PanelController::announce(const QString &text)
+{
+    Announcement::post(panel(), text);
 }
 
 // Following the screens, the content and the settings
@@ -390,8 +598,9 @@ void PanelController::accessibilityDisplayChanged()
 
 void PanelController::refreshStatusBar()
 {
-    m_chrome->setStatusText(
-        PanelChrome::statusLine(QString(), 0, 0, m_sheet->indexWriteFailed(), m_sheet->noteCount()));
+    m_chrome->setStatusText(PanelChrome::statusLine(m_chrome->searchField()->query().trimmed(),
+                                                    m_search->hits().size(), m_search->notesWithHits(),
+                                                    m_sheet->indexWriteFailed(), m_sheet->noteCount()));
 }
 
 void PanelController::refreshHiddenNotes()

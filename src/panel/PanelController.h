@@ -20,7 +20,9 @@ class NoteSaver;
 class NoteSheet;
 class NoteStore;
 class PanelChrome;
+class PanelSearch;
 class PanelWindow;
+struct KeyAction;
 struct Settings;
 
 // The notes panel: builds its parts (the window and its slide, the chrome, the sheet of
@@ -77,6 +79,32 @@ public:
     const CommandTable &commands() const { return m_commands; }
     HotEdgeWatcher &hotEdge() const { return *m_hotEdge; }
 
+    // Keys, search, preview, timestamps and the font size.
+    //
+    // Carries out a key's action through the command table; true when the key is used up
+    // (every action but passThrough, also one whose command is not registered).
+    bool perform(const KeyAction &action);
+    // Escape: a delete confirmation goes first, then the search, then the panel.
+    void escape();
+    PanelSearch &search() const { return *m_search; }
+    bool isSearchOpen() const;
+    QString searchStatusText() const;
+    void openSearch();
+    void closeSearch();
+    // Puts the query into the field and searches at once, as automation asks.
+    void performSearch(const QString &query);
+    void nextResult();
+    void previousResult();
+    bool isPreviewing() const;
+    void togglePreview();
+    // The current date and time into the focused note, as if typed.
+    void insertTimestamp();
+    // Clamped to 8...48; kept for this run when config.json cannot take it.
+    void setFontSize(double size);
+    void toggleCheckbox();
+    // Spoken by the desktop's screen reader.
+    void announce(const QString &text);
+
 signals:
     // The gear button asks for the Settings window.
     void settingsRequested();
@@ -98,6 +126,9 @@ private:
     void removeKeyMonitor();
     bool handleKeyPress(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void updateSearchStatus();
+    void highlightMatches();
+    void searchMovedTo(int tab);
 
     Platform m_platform;
     Clock m_now;
@@ -108,6 +139,7 @@ private:
     NoteSheet *m_sheet;
     DismissalPolicy *m_dismissal;
     HotEdgeWatcher *m_hotEdge;
+    PanelSearch *m_search;
     bool m_isShown = false;
     bool m_isPresenting = false;
     bool m_keyMonitorInstalled = false;

@@ -14,7 +14,7 @@ KeycapView::KeycapView(const QString &text, QWidget *parent)
     : QWidget(parent), m_label(new QLabel(text, this))
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     font.setWeight(QFont::Normal);
     m_label->setFont(font);
     auto *layout = new QHBoxLayout(this);

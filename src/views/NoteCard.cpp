@@ -524,6 +524,7 @@ void NoteCard::materialize()
     refreshActionRow();
     refreshButtonFills();
     refreshChrome();
+    refreshCardEffect();
     layoutChildren();
 }
 
@@ -921,16 +922,39 @@ void NoteCard::paintEvent(QPaintEvent *)
 void NoteCard::setLifted(bool lifted)
 {
     m_isLifted = lifted;
-    if (lifted) {
+    if (lifted)
         raise();
+    refreshCardEffect();
+    refreshChrome();
+}
+
+void NoteCard::setOpacity(qreal opacity)
+{
+    if (qFuzzyCompare(m_opacity, opacity))
+        return;
+    m_opacity = opacity;
+    refreshCardEffect();
+}
+
+void NoteCard::refreshCardEffect()
+{
+    if (m_isLifted) {
         if (!Access::reduceMotion())
             setGraphicsEffect(new LiftEffect(1.02, this));
         else
             setGraphicsEffect(nullptr);
+    } else if (m_opacity < 1 && m_textView) {
+        // Only a card with its editor shows anything to dim; an effect on each of a
+        // thousand cards would be weighed by every frame of the sheet.
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(m_opacity);
     } else {
         setGraphicsEffect(nullptr);
     }
-    refreshChrome();
 }
 
 qreal NoteCard::dragGrabY() const

@@ -91,6 +91,10 @@ public:
 
     void setLifted(bool lifted);
     bool isLifted() const { return m_isLifted; }
+    // The whole card drawn at this opacity (a search dims the notes it did not find); a
+    // lifted card is drawn in full.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
     // How far below the card's top the pointer took hold of it, during a drag by the handle;
     // the middle of the card otherwise.
     qreal dragGrabY() const;
@@ -204,6 +208,7 @@ private:
     void refreshChrome();
     void refreshColors();
     void refreshFade();
+    void refreshCardEffect();
     void refreshAccessibilityLabel();
     void collapseRefresh();
     void expandOnInteraction();
@@ -252,6 +257,7 @@ private:
     bool m_isSearchRevealed = false;
     bool m_hasHiddenText = false;
     bool m_isLifted = false;
+    qreal m_opacity = 1;
     bool m_isHovered = false;
     bool m_isFlashing = false;
     bool m_isPopulating = false;

@@ -18,11 +18,22 @@ namespace varnel {
 
 namespace {
 
-qreal pointSize(const QFont &font)
+// The size of the font in its own unit: pixels for the note fonts the settings make,
+// points for a font given in points.
+qreal sizeOf(const QFont &font)
 {
-    if (font.pointSizeF() > 0)
-        return font.pointSizeF();
-    return font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 13;
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() > 0 ? font.pointSizeF() : 13;
+}
+
+// `font` at `size` in the unit of `like`.
+void setSizeLike(QFont &font, qreal size, const QFont &like)
+{
+    if (like.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(size)));
+    else
+        font.setPointSizeF(size);
 }
 
 // Size added to a heading of `level` (1...6) over the body.
@@ -44,15 +55,15 @@ const NoteCard::Fonts &NoteCard::fonts()
 {
     if (!m_fonts) {
         Fonts fonts;
-        const qreal size = pointSize(m_baseFont);
+        const qreal size = sizeOf(m_baseFont);
         fonts.code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fonts.code.setPointSizeF(Markdown::codeSize(size));
+        setSizeLike(fonts.code, Markdown::codeSize(size), m_baseFont);
         fonts.code.setWeight(QFont::Normal);
         fonts.bold = m_baseFont;
         fonts.bold.setBold(true);
         for (int level = 1; level <= 6; ++level) {
             QFont heading = m_baseFont;
-            heading.setPointSizeF(size + headingBump(level));
+            setSizeLike(heading, size + headingBump(level), m_baseFont);
             heading.setBold(true);
             fonts.heading[level - 1] = heading;
         }

@@ -10,6 +10,7 @@
 #include "views/PointerPopUpButton.h"
 #include "views/ResizeGrip.h"
 #include "views/RuleView.h"
+#include "views/SearchField.h"
 #include "views/SlabView.h"
 #include "views/SymbolIcon.h"
 #include "views/UI.h"
@@ -106,7 +107,7 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     refreshColors();
 }
 
-// Top row: new note, the search field's place, settings.
+// Top row: new note, the search field, settings.
 void PanelChrome::buildTopRow()
 {
     auto *topRow = new QWidget;
@@ -118,7 +119,7 @@ void PanelChrome::buildTopRow()
     m_topRow = topRow;
 
     QFont chipFont = QApplication::font();
-    chipFont.setPointSizeF(12);
+    chipFont.setPixelSize(12);
     chipFont.setWeight(QFont::Medium);
     auto *newNoteButton = new PointerButton(QStringLiteral(" New Note "), topRow);
     newNoteButton->setObjectName(QStringLiteral("newNoteButton"));
@@ -131,12 +132,7 @@ void PanelChrome::buildTopRow()
     connect(newNoteButton, &QPushButton::clicked, this, &PanelChrome::newNoteClicked);
     m_newNoteButton = newNoteButton;
 
-    // The search field comes here; until then a box of its height keeps its place.
-    auto *searchSlot = new QWidget(topRow);
-    searchSlot->setObjectName(QStringLiteral("searchSlot"));
-    searchSlot->setFixedHeight(28);
-    searchSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_searchSlot = searchSlot;
+    m_searchField = new SearchField(topRow);
 
     auto *settingsButton = new PointerButton(topRow);
     settingsButton->setObjectName(QStringLiteral("settingsButton"));
@@ -204,7 +200,7 @@ void PanelChrome::buildStatusRow()
     m_statusRow = statusRow;
 
     QFont smallFont = QApplication::font();
-    smallFont.setPointSizeF(11);
+    smallFont.setPixelSize(11);
     auto *statusLabel = new ElidingLabel(statusRow);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setFont(smallFont);
@@ -275,6 +271,11 @@ QTextEdit *PanelChrome::previewView() const
     return m_previewView;
 }
 
+SearchField *PanelChrome::searchField() const
+{
+    return m_searchField;
+}
+
 // Following the settings
 
 void PanelChrome::apply(const Settings &s)
@@ -293,7 +294,7 @@ void PanelChrome::apply(const Settings &s)
 void PanelChrome::applyTopRowOrder(Edge edge)
 {
     auto *layout = static_cast<QBoxLayout *>(m_topRow->layout());
-    QWidget *search = m_searchSlot;
+    QWidget *search = m_searchField;
     // The gear is always on the outer side, towards the screen edge.
     const std::array<QWidget *, 3> order =
         edge == Edge::left ? std::array<QWidget *, 3>{m_settingsButton, search, m_newNoteButton}
@@ -368,6 +369,7 @@ void PanelChrome::refreshColors()
     previewPalette.setColor(QPalette::Text, body);
     previewPalette.setColor(QPalette::Base, Qt::transparent);
     m_previewView->setPalette(previewPalette);
+    m_searchField->refreshColors();
     refreshPinButton(m_pinned);
 }
 
@@ -459,7 +461,7 @@ QString PanelChrome::layoutDebugDescription() const
     while (firstCard && firstCard->parentWidget() != m_sheetView)
         firstCard = firstCard->parentWidget();
     const QRect stack(0, 0, m_sheetView->width(), m_sheetView->contentHeight());
-    return QStringLiteral("bar[") + frameText(nullptr) + QStringLiteral("] scroll[") +
+    return QStringLiteral("bar[") + frameText(m_searchField) + QStringLiteral("] scroll[") +
            frameText(m_notesScroll) + QStringLiteral("] clip[") + frameText(clip) + QStringLiteral("] doc[") +
            frameText(m_sheetView) + QStringLiteral("] stack[") + frameText(stack) +
            QStringLiteral("] card0[") + frameText(firstCard) + QStringLiteral("]");

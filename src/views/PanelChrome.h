@@ -22,11 +22,12 @@ class FlippedView;
 class PointerButton;
 class PointerPopUpButton;
 class ResizeGrip;
+class SearchField;
 class SlabView;
 struct Settings;
 
 // What the panel shows around the notes: the slab, the top row (new note, the search
-// field's place, settings), the sheet's scroll area, the preview, the status row (count or
+// field, settings), the sheet's scroll area, the preview, the status row (count or
 // warning, hidden notes, pin) and the resize grip, mirrored with the docked edge.
 class PanelChrome : public PanelRootView {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     FadingClipView *notesScroll() const;
     FlippedView *sheetView() const;
     QTextEdit *previewView() const;
+    SearchField *searchField() const;
 
     // Edge, opacity and pin as the settings say.
     void apply(const Settings &settings);
@@ -105,8 +107,7 @@ private:
     QPointer<QWidget> m_topRow;
     QPointer<QWidget> m_statusRow;
     QPointer<QWidget> m_column;
-    // Where the search field goes in the top row.
-    QPointer<QWidget> m_searchSlot;
+    QPointer<SearchField> m_searchField;
     // The column and the grip lie over the slab in the grid, each in a lane whose margins
     // and alignment put it on the inner side.
     QPointer<QHBoxLayout> m_columnLane;

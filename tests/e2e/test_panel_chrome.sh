@@ -24,7 +24,7 @@ wait_state panelSize 500
 [ "$(config_panel_size)" = "500" ] || fail "config.json has panelSize '$(config_panel_size)', expected 500"
 layout=$(state layoutDebug)
 case "$layout" in
-"bar[nil] scroll[0,53 484x"*) ;;
+"bar["*",14 "*"x28] scroll[0,53 484x"*) ;;
 *) fail "layoutDebug '$layout'" ;;
 esac
 
@@ -52,7 +52,7 @@ expect_panel_at 0 12 600
 wait_state gripFrame "16x56@584"
 layout=$(state layoutDebug)
 case "$layout" in
-"bar[nil] scroll[0,53 584x"*) ;;
+"bar["*",14 "*"x28] scroll[0,53 584x"*) ;;
 *) fail "layoutDebug '$layout' docked left" ;;
 esac
 [ "$(state edge)" = "left" ] || fail "edge is $(state edge)"

@@ -1,12 +1,14 @@
 #include "model/Markdown.h"
 
 #include "TextRulesPrinting.h"
+#include "model/HtmlEntities.h"
 
 #include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+using varnel::HtmlEntities;
 using varnel::Markdown;
 using varnel::TextRange;
 using Ranges = QList<TextRange>;
@@ -243,9 +245,9 @@ TEST(MarkdownRender, HeadingsAreBoldAndLarger)
     ASSERT_FALSE(p.isEmpty());
     EXPECT_EQ(p[0].text, u"Title"_qs);
     EXPECT_TRUE(p[0].font.bold());
-    EXPECT_EQ(p[0].font.pointSizeF(), 21);
+    EXPECT_EQ(p[0].font.pixelSize(), 21);
     EXPECT_EQ(p.last().text, u"body"_qs);
-    EXPECT_EQ(p.last().font.pointSizeF(), 13);
+    EXPECT_EQ(p.last().font.pixelSize(), 13);
     EXPECT_FALSE(p.last().font.bold());
 }
 
@@ -256,7 +258,7 @@ TEST(MarkdownRender, FencesShowTheirInfoAndDropEmptyMarkers)
     const auto p = pieces(styled);
     ASSERT_GE(p.size(), 3);
     EXPECT_EQ(p[0].text, u"swift"_qs);
-    EXPECT_EQ(p[0].font.pointSizeF(), 11);
+    EXPECT_EQ(p[0].font.pixelSize(), 11);
     EXPECT_EQ(p[0].font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     EXPECT_EQ(Markdown::render(u"``````\n```a```", 13, std::nullopt).text, u"\na"_qs);
     // An unclosed fence is ordinary text.
@@ -282,7 +284,7 @@ TEST(MarkdownRender, InlineStylesDropTheirMarkers)
     EXPECT_EQ(at[2].family(), face.family());
     EXPECT_TRUE(at[4].italic());
     EXPECT_EQ(at[6].family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    EXPECT_EQ(at[6].pointSizeF(), 14);
+    EXPECT_EQ(at[6].pixelSize(), 14);
     EXPECT_EQ(link, u"https://f.example"_qs);
 }
 
@@ -292,6 +294,30 @@ TEST(MarkdownRender, KeepsWhiteSpaceAndBlockSyntaxAsText)
               u"  - item  \n> quote\n    code\n1. one"_qs);
     EXPECT_EQ(Markdown::render(u"\\*not\\* &amp; \U0001F600\r\nnext", 13, std::nullopt).text,
               u"*not* & \U0001F600\nnext"_qs);
+}
+
+TEST(MarkdownRender, DecodesEveryNamedCharacterReference)
+{
+    struct Case {
+        const char16_t *markdown;
+        const char16_t *shown;
+    };
+    const Case cases[] = {
+        {u"&copy; 2024", u"\u00A9 2024"},
+        {u"&amp;&lt;&gt;&quot;&apos;", u"&<>\"'"},
+        {u"&nbsp;&mdash;&hellip;&euro;", u"\u00A0\u2014\u2026\u20AC"},
+        // Names of two characters, of characters beyond the first plane, and of any case.
+        {u"&NotEqualTilde;", u"\u2242\u0338"},
+        {u"&Afr;", u"\U0001D504"},
+        {u"&Cross; &COPY;", u"\u2A2F \u00A9"},
+        // Numeric references, and names HTML does not have, which stay as written.
+        {u"&#169; &#xA9;", u"\u00A9 \u00A9"},
+        {u"&nosuchname; &copy", u"&nosuchname; &copy"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Markdown::render(c.markdown, 13, std::nullopt).text, QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.markdown).toStdString();
+    EXPECT_GT(HtmlEntities::count(), 2000);
 }
 
 TEST(MarkdownRender, BuildsADocument)

@@ -277,23 +277,23 @@ TEST(Settings, FontsFollowTheirName)
     for (const char *name : {"monospaced", "mono", "MONO", "Monospaced", "No Such Font Anywhere"}) {
         const QFont font = Settings::font(name, 17);
         EXPECT_EQ(font.family(), fixed.family()) << name;
-        EXPECT_EQ(font.pointSizeF(), 17) << name;
+        EXPECT_EQ(font.pixelSize(), 17) << name;
     }
     for (const char *name : {"system", "sans", "SYSTEM"}) {
         const QFont font = Settings::font(name, 11);
         EXPECT_EQ(font.family(), QGuiApplication::font().family()) << name;
-        EXPECT_EQ(font.pointSizeF(), 11) << name;
+        EXPECT_EQ(font.pixelSize(), 11) << name;
     }
     for (const char *name : {"rounded", "serif"}) {
         const QFont font = Settings::font(name, 15);
-        EXPECT_EQ(font.pointSizeF(), 15) << name;
+        EXPECT_EQ(font.pixelSize(), 15) << name;
         EXPECT_FALSE(font.family().isEmpty()) << name;
     }
 
     Settings s;
     s.fontSize = 21;
     EXPECT_EQ(s.font().family(), fixed.family());
-    EXPECT_EQ(s.font().pointSizeF(), 21);
+    EXPECT_EQ(s.font().pixelSize(), 21);
 
     const QStringList families = QFontDatabase::families();
     const auto installed = std::find_if(families.cbegin(), families.cend(), [&](const QString &f) {

@@ -237,7 +237,9 @@ TEST_F(AutomationTest, ResizeToResizesAndStoresTheWidthAndTheReportShowsTheChrom
     EXPECT_TRUE(lines.contains(QStringLiteral("gripFrame=16x56@0"))) << report().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("footerText=%1").arg(app.controller()->chrome().statusText())));
     const QString layout = lines.filter(QStringLiteral("layoutDebug=")).value(0);
-    EXPECT_TRUE(layout.startsWith(QStringLiteral("layoutDebug=bar[nil] scroll["))) << layout.toStdString();
+    EXPECT_TRUE(layout.startsWith(QStringLiteral("layoutDebug=bar[")) &&
+                layout.contains(QStringLiteral("x28] scroll[")))
+        << layout.toStdString();
 }
 
 TEST_F(AutomationTest, WithoutAutomationResizeToDoesNothing)

@@ -195,10 +195,15 @@ class ProgramCommandsTest : public LaunchedProgram {};
 TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
 {
     const QStringList basic{
-        "VarnelToggle",  "VarnelShow",        "VarnelHide",    "VarnelReloadConfig",    "VarnelTogglePin",
-        "VarnelNextTab", "VarnelPreviousTab", "VarnelNewNote", "VarnelNewNoteWithText", "VarnelShowPinned",
+        "VarnelToggle",      "VarnelShow",          "VarnelHide",        "VarnelReloadConfig",
+        "VarnelTogglePin",   "VarnelNextTab",       "VarnelPreviousTab", "VarnelFontLarger",
+        "VarnelFontSmaller", "VarnelFontReset",     "VarnelOpenSearch",  "VarnelNextResult",
+        "VarnelTimestamp",   "VarnelTogglePreview", "VarnelNewNote",     "VarnelNewNoteWithText",
+        "VarnelShowPinned",
     };
     const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste"};
+    // The search takes its query when there is one; without, it clears the search.
+    const QStringList search{"VarnelSearch"};
     // Its pane name is optional.
     const QStringList windows{"VarnelShowSettings"};
     const QStringList notes{"VarnelHideNote", "VarnelRestoreNote", "VarnelConfirmDelete",
@@ -206,12 +211,13 @@ TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
     const QStringList extendedNotes{"VarnelDeleteNote", "VarnelToggleCollapsed", "VarnelClickNoteText",
                                     "VarnelResizeTo"};
 
-    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + windows + notes);
-    EXPECT_EQ(launch("1").automation()->observedNames(), basic + extended + windows + notes + extendedNotes);
+    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + search + windows + notes);
+    EXPECT_EQ(launch("1").automation()->observedNames(),
+              basic + extended + search + windows + notes + extendedNotes);
 
     // The note commands and resizing do nothing without their argument; the others ignore one.
     const CommandTable &table = delegate->controller()->commands();
-    for (const QString &name : basic + extended + windows + notes + extendedNotes) {
+    for (const QString &name : basic + extended + search + windows + notes + extendedNotes) {
         const Command *command = table.findByAutomationName(name);
         ASSERT_NE(command, nullptr) << name.toStdString();
         EXPECT_EQ(command->takesArgument, notes.contains(name) || extendedNotes.contains(name))
@@ -294,8 +300,10 @@ TEST_F(ProgramCommandsTest, KeysInTheShownPanelRunTheirCommands)
     };
     const Step steps[] = {
         {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, 2, true},
-        {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, 2, true},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, 2, false},
+        {"Ctrl+Shift+N", Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, 3, true},
+        {"Alt+N", Qt::Key_N, Qt::AltModifier, 3, true},
+        // Escape hides whatever modifiers are held.
+        {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, 3, false},
     };
     for (const Step &step : steps) {
         QTest::keyClick(controller.panel(), step.key, step.modifiers);

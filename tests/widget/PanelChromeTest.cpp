@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ protected:
     // The top row's views from left to right.
     QStringList topRowOrder() const
     {
-        QList<QWidget *> views{view("newNoteButton"), view("searchSlot"), view("settingsButton")};
+        QList<QWidget *> views{view("newNoteButton"), view("searchField"), view("settingsButton")};
         std::sort(views.begin(), views.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
         QStringList names;
         for (QWidget *v : views)
@@ -177,8 +178,8 @@ TEST_F(PanelChromeTest, RowsGripAndInsetsMirrorWithTheEdge)
         QString gripFrame;
     };
     const Case cases[] = {
-        {Edge::right, {"newNoteButton", "searchSlot", "settingsButton"}, 0, 16, "16x56@0"},
-        {Edge::left, {"settingsButton", "searchSlot", "newNoteButton"}, 384, 0, "16x56@384"},
+        {Edge::right, {"newNoteButton", "searchField", "settingsButton"}, 0, 16, "16x56@0"},
+        {Edge::left, {"settingsButton", "searchField", "newNoteButton"}, 384, 0, "16x56@384"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(rawValue(c.edge).toStdString());
@@ -206,14 +207,14 @@ TEST_F(PanelChromeTest, ChangingTheEdgeMirrorsTheShownPanel)
     changeSettings([](Settings &s) { s.edge = Edge::left; });
     QApplication::processEvents();
     EXPECT_EQ(panel()->x(), 0);
-    EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchSlot", "newNoteButton"}));
+    EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchField", "newNoteButton"}));
     EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@384"));
     EXPECT_EQ(view("column")->x(), 0);
 
     changeSettings([](Settings &s) { s.edge = Edge::right; });
     QApplication::processEvents();
     EXPECT_EQ(panel()->x(), 1040);
-    EXPECT_EQ(topRowOrder(), QStringList({"newNoteButton", "searchSlot", "settingsButton"}));
+    EXPECT_EQ(topRowOrder(), QStringList({"newNoteButton", "searchField", "settingsButton"}));
     EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@0"));
 }
 
@@ -318,9 +319,12 @@ TEST_F(PanelChromeTest, LayoutReportNamesTheSheetsFrames)
     start().show();
     QApplication::processEvents();
     const QString layout = controller->chrome().layoutDebugDescription();
-    // No search field yet and no card; the sheet's scroll area sits below the top row and
-    // its rule, as wide as the column.
-    EXPECT_TRUE(layout.startsWith(QStringLiteral("bar[nil] scroll[0,53 384x"))) << layout.toStdString();
+    // No card; the search field sits in the top row, 14 below its top and 28 high; the
+    // sheet's scroll area sits below the top row and its rule, as wide as the column.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^bar\\[\\d+,14 \\d+x28\\] scroll\\[0,53 384x"))
+                    .match(layout)
+                    .hasMatch())
+        << layout.toStdString();
     EXPECT_TRUE(layout.endsWith(QStringLiteral("] card0[nil]"))) << layout.toStdString();
     EXPECT_TRUE(layout.contains(QStringLiteral("] clip[0,0 384x"))) << layout.toStdString();
     EXPECT_TRUE(layout.contains(QStringLiteral("] doc[0,0 384x"))) << layout.toStdString();
@@ -373,7 +377,7 @@ TEST_F(PanelChromeTest, AtTheNarrowestWidthTheRowsAndTheCardsStillLayOut)
                 }
             }
         }
-        EXPECT_GE(view("searchSlot")->width(), 60) << "room for the search field";
+        EXPECT_GE(view("searchField")->width(), 60) << "room for the search field";
 
         // The card's text column holds about sixteen characters.
         NoteCard *card = controller->sheet().cards().value(0);
@@ -448,7 +452,7 @@ TEST_F(PanelChromeTest, ChangingTheEdgeKeepsTheCards)
     QApplication::processEvents();
     EXPECT_EQ(controller->sheet().cards(), before);
     EXPECT_EQ(controller->chrome().gripFrameDescription(), QStringLiteral("16x56@384"));
-    EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchSlot", "newNoteButton"}));
+    EXPECT_EQ(topRowOrder(), QStringList({"settingsButton", "searchField", "newNoteButton"}));
 }
 
 TEST_F(PanelChromeTest, FontAndRowsReachEveryCardWithoutARebuild)
@@ -462,7 +466,7 @@ TEST_F(PanelChromeTest, FontAndRowsReachEveryCardWithoutARebuild)
         s.defaultNoteRows = 4;
     });
     EXPECT_EQ(controller->sheet().cards().value(0), card);
-    EXPECT_EQ(card->baseFont().pointSizeF(), 17);
+    EXPECT_EQ(card->baseFont().pixelSize(), 17);
     EXPECT_EQ(card->defaultRows(), 4);
 }
 
@@ -539,7 +543,7 @@ TEST_F(PanelChromeTest, ARebuildIsRefusedWhileANoteCannotBeSaved)
         EXPECT_EQ(controller->sheet().cards().value(0), card);
         EXPECT_EQ(card->text(), QStringLiteral("first typed"));
         EXPECT_EQ(card->style(), style);
-        EXPECT_EQ(card->baseFont().pointSizeF(), 16);
+        EXPECT_EQ(card->baseFont().pixelSize(), 16);
         delete alert;
 
         // Every attempt is refused until the save goes through.

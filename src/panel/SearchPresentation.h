@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/TextRange.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace varnel {
+
+// How the sheet shows a search: which notes have matches (the others are dimmed while a
+// query is present), where the matches are, and which note holds the current match (a
+// collapsed note opens while it does). The default shows no search at all.
+struct SearchPresentation {
+    bool dimsNotesWithoutMatches = false;
+    QSet<QString> notesWithMatches;
+    QHash<QString, QList<TextRange>> matches;
+    std::optional<QString> currentNote;
+    std::optional<TextRange> currentMatch;
+
+    static constexpr double dimmedOpacity = 0.4;
+
+    bool isDimmed(const QString &id) const
+    {
+        return dimsNotesWithoutMatches && !notesWithMatches.contains(id);
+    }
+    bool isCurrent(const QString &id) const { return currentNote == id; }
+
+    bool operator==(const SearchPresentation &) const = default;
+};
+
+} // namespace varnel
