@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppVersion.h"
+#include "app/SetupWizard.h"
 #include "model/Settings.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
@@ -88,6 +89,8 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("hotEdgeEnabled"), StateReport::boolText(current.hotEdgeEnabled)},
         {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
         {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
+        {QStringLiteral("setupStep"),
+         m_delegate->setupWizard() ? rawValue(m_delegate->setupWizard()->step()) : QString()},
     };
     if (controller) {
         const NoteSheet &sheet = controller->sheet();
