@@ -292,6 +292,15 @@ void SetupWizard::applyAppearance()
         secondary.setColor(QPalette::WindowText, faded);
         label->setPalette(secondary);
     }
+    // The style draws a radio button's circle in the base colour with an outline darker
+    // than the window: on a dark window that is a dark hole with a dim dot. A lighter
+    // circle and a white dot read as they do in the light.
+    QPalette options = palette();
+    if (WindowPalette::isDark(options)) {
+        options.setColor(QPalette::Base, QColor(88, 88, 92));
+        options.setColor(QPalette::Text, Qt::white);
+    }
+    m_optionsBox->setPalette(options);
     m_diagram->update();
 }
 
