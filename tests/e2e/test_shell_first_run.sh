@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A first run opens the setup wizard; skipped, it writes the welcome note, turns on
+# A first run opens the setup wizard; closed, it writes the welcome note, turns on
 # autostart and shows the panel; the next run does none of that.
 source "$(dirname "$0")/shell_lib.sh"
 
@@ -7,7 +7,10 @@ start_tray left
 start_app
 wait_state setupStep side
 [ "$(state panelShown)" = false ] || fail "the panel came before the wizard ended"
-post VarnelSetup skip
+# Closed by the window manager (Alt+F4 in openbox), as its close button does.
+wizard=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Set Up Varnel$' | head -n1)
+[ -n "$wizard" ] || fail "no setup window"
+xdotool windowactivate --sync "$wizard" key alt+F4
 wait_state setupStep ""
 wait_state panelShown true
 wait_state launchAtLogin true
