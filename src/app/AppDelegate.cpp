@@ -3,6 +3,7 @@
 #include "app/AppVersion.h"
 #include "app/Automation.h"
 #include "app/HotKeyCenter.h"
+#include "app/SetupWizard.h"
 #include "app/ShellCommands.h"
 #include "app/StatusMenu.h"
 #include "app/WelcomeNote.h"
@@ -44,6 +45,10 @@ AppDelegate::AppDelegate(const Platform &platform, HotKeyCenter &hotKeys, QObjec
 
 AppDelegate::~AppDelegate()
 {
+    // Going with the program is not the user closing it: nothing is applied.
+    if (m_setupWizard)
+        m_setupWizard->disconnect(this);
+    delete m_setupWizard;
     delete m_preferences;
     delete m_statusItem;
     delete m_controller;
@@ -240,16 +245,55 @@ void AppDelegate::showSetupWizard(bool firstRun)
 {
     if (firstRun)
         m_welcomePending = true;
-    // There is no setup window yet: the run goes on as if it had been closed without
-    // choices.
-    setupFinished(firstRun);
+    if (m_setupWizard) {
+        m_setupWizard->present();
+        return;
+    }
+
+    const Settings &current = settings();
+    SetupChoices choices{.edge = current.edge,
+                         .hover = current.hotEdgeEnabled,
+                         .span = current.hotEdgeSpan,
+                         .launchAtLogin = firstRun || launchAtLoginEnabled(),
+                         .hotKey = current.hotKey};
+    m_setupWizard = new SetupWizard(choices);
+    // While the recorder listens, pressing the current hot key records it instead of
+    // toggling the panel.
+    HotKeyCenter *center = &m_hotKeys;
+    m_setupWizard->recorder()->setPauseHooks([center] { center->pause(); }, [center] { center->resume(); });
+    connect(
+        m_setupWizard, &SetupWizard::ended, this,
+        [this, firstRun](const std::optional<SetupChoices> &answers) { setupFinished(firstRun, answers); });
+    m_setupWizard->present();
 }
 
-void AppDelegate::setupFinished(bool firstRun)
+void AppDelegate::setupFinished(bool firstRun, const std::optional<SetupChoices> &choices)
 {
-    if (!firstRun)
-        return;
-    enableLaunchAtLoginByDefault();
+    if (m_setupWizard)
+        m_setupWizard->deleteLater();
+    m_setupWizard = nullptr;
+
+    if (choices) {
+        // Whatever follows the settings (the panel, the hot keys, an open Settings window)
+        // takes the change from the store. A malformed config.json takes nothing.
+        (void)updateSettings([&choices](Settings &s) {
+            s.edge = choices->edge;
+            s.hotEdgeEnabled = choices->hover;
+            s.hotEdgeSpan = choices->span;
+            s.hotKey = choices->hotKey;
+        });
+        if (firstRun && choices->launchAtLogin)
+            enableLaunchAtLoginByDefault();
+        else if (choices->launchAtLogin != launchAtLoginEnabled())
+            toggleLaunchAtLogin();
+        if (!firstRun)
+            return;
+    } else {
+        if (!firstRun)
+            return;
+        enableLaunchAtLoginByDefault();
+    }
+
     seedWelcomeNote();
     if (m_controller)
         m_controller->show(false);

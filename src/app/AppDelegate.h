@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Problem.h"
+#include "app/SetupWizard.h"
 #include "app/settings/SettingsWindow.h"
 #include "model/Error.h"
 #include "panel/PanelController.h"
@@ -54,7 +55,10 @@ public:
     // The Settings window exists and is on screen.
     bool preferencesOpen() const;
 
+    // Opens the setup wizard, or brings the open one forward. Its answers are applied
+    // when it ends; a first run then also gets the welcome note and the panel.
     void showSetupWizard(bool firstRun);
+    SetupWizard *setupWizard() const { return m_setupWizard; }
     void seedWelcomeNote();
 
     // Tray item and menu actions.
@@ -81,7 +85,7 @@ public:
 private:
     void registerHotKey();
     void createStatusItem();
-    void setupFinished(bool firstRun);
+    void setupFinished(bool firstRun, const std::optional<SetupChoices> &choices);
     void enableLaunchAtLoginByDefault();
     void setProblem(Problem kind, ProblemReport report);
     void removeProblem(Problem kind);
@@ -98,6 +102,7 @@ private:
     bool m_terminated = false;
     std::unique_ptr<Automation> m_automation;
     QPointer<SettingsWindow> m_preferences;
+    QPointer<SetupWizard> m_setupWizard;
 };
 
 } // namespace varnel

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppVersion.h"
+#include "app/SetupWizard.h"
 #include "model/Settings.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
@@ -108,6 +109,8 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("hotEdgeEnabled"), StateReport::boolText(current.hotEdgeEnabled)},
         {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
         {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
+        {QStringLiteral("setupStep"),
+         m_delegate->setupWizard() ? rawValue(m_delegate->setupWizard()->step()) : QString()},
     };
     if (controller) {
         const NoteSheet &sheet = controller->sheet();

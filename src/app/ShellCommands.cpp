@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Automation.h"
+#include "app/SetupWizard.h"
 #include "panel/CommandTable.h"
 
 #include <QPointer>
@@ -50,6 +51,27 @@ void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
                                 weak->showPreferences(pane.isEmpty() ? std::nullopt
                                                                      : std::optional<QString>(pane));
                         }});
+    // The tray's and the palette's way back into the setup wizard; not a first run, so
+    // only the answers change.
+    table.insertBefore(QStringLiteral("hideNote"), {.id = QStringLiteral("runSetup"),
+                                                    .title = QStringLiteral("Run Setup Again\u2026"),
+                                                    .run = [weak](const QString &) {
+                                                        if (weak)
+                                                            weak->showSetupWizard(false);
+                                                    }});
+    // Scripts drive the wizard: "open" opens it (or brings it forward), anything else is
+    // handed to the open wizard. Observed after the extended commands, before the search.
+    table.insertBefore(QStringLiteral("search"), {.id = QStringLiteral("setup"),
+                                                  .automationName = QStringLiteral("VarnelSetup"),
+                                                  .extended = true,
+                                                  .run = [weak](const QString &command) {
+                                                      if (!weak)
+                                                          return;
+                                                      if (command == QLatin1String("open"))
+                                                          weak->showSetupWizard(false);
+                                                      else if (SetupWizard *wizard = weak->setupWizard())
+                                                          wizard->automate(command);
+                                                  }});
     table.add({.id = QStringLiteral("openFolder"),
                .title = QStringLiteral("Open Notes Folder"),
                .run = onDelegate(&AppDelegate::openFolder)});

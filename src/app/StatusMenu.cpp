@@ -9,20 +9,6 @@ namespace varnel {
 
 namespace {
 
-// Commands of windows this build does not have yet. The menu lists them as it always
-// has, but they cannot be chosen until someone registers a command with the same id.
-const Command *placeholder(const QString &id)
-{
-    static const Command placeholders[] = {
-        {.id = QStringLiteral("runSetup"), .title = QStringLiteral("Run Setup Again\u2026")},
-    };
-    for (const Command &command : placeholders) {
-        if (command.id == id)
-            return &command;
-    }
-    return nullptr;
-}
-
 QAction *addItem(QMenu &menu, const QString &title, const QString &id, const Command *command,
                  const std::optional<QString> &argument = std::nullopt)
 {
@@ -39,10 +25,9 @@ QAction *addItem(QMenu &menu, const QString &title, const QString &id, const Com
 QAction *addCommand(QMenu &menu, const CommandTable &commands, const QString &id, const QString &suffix = {})
 {
     const Command *command = commands.find(id);
-    const Command *shown = command ? command : placeholder(id);
-    QAction *action = addItem(menu, (shown ? shown->title : QString()) + suffix, id, command);
-    if (shown && !shown->key.isEmpty()) {
-        action->setShortcut(shown->key);
+    QAction *action = addItem(menu, (command ? command->title : QString()) + suffix, id, command);
+    if (command && !command->key.isEmpty()) {
+        action->setShortcut(command->key);
         action->setShortcutVisibleInContextMenu(true);
     }
     return action;

@@ -1,8 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "app/HotKeyCenter.h"
+#include "app/SetupWizard.h"
+#include "app/settings/HotKeyRecorder.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
+#include "panel/CommandTable.h"
 #include "panel/PanelController.h"
 
 #include <QAbstractButton>
@@ -106,9 +109,19 @@ TEST_F(AppDelegateTest, FirstRunIsAnEmptyFolderWithoutIndex)
     }
 }
 
-TEST_F(AppDelegateTest, FirstRunWritesTheWelcomeNoteOnceTurnsOnAutostartAndShowsThePanel)
+TEST_F(AppDelegateTest, FirstRunSkippedWritesTheWelcomeNoteOnceTurnsOnAutostartAndShowsThePanel)
 {
     AppDelegate &app = launch();
+    // Nothing happens before the wizard ends.
+    ASSERT_NE(app.setupWizard(), nullptr);
+    EXPECT_TRUE(app.setupWizard()->isVisible());
+    EXPECT_EQ(app.setupWizard()->choices(), SetupChoices{});
+    EXPECT_FALSE(app.controller()->isShown());
+    EXPECT_TRUE(noteFiles().isEmpty());
+    EXPECT_EQ(fake.loginItem.registerCalls, 0);
+
+    app.setupWizard()->skip();
+    EXPECT_EQ(app.setupWizard(), nullptr);
     EXPECT_EQ(fake.loginItem.registerCalls, 1);
     EXPECT_TRUE(fake.loginItem.isEnabled());
     ASSERT_EQ(noteFiles().size(), 1);
@@ -132,6 +145,157 @@ TEST_F(AppDelegateTest, LaterRunLeavesAutostartAndThePanelAlone)
     EXPECT_EQ(noteFiles().size(), 1);
     EXPECT_TRUE(app.problems().empty());
     EXPECT_EQ(app.statusItem()->toolTip(), QStringLiteral("Varnel"));
+}
+
+// Drives the open wizard through its pages with the answers given, by index, and
+// finishes it.
+static void answer(SetupWizard &wizard, std::initializer_list<int> answers)
+{
+    for (const int index : answers) {
+        wizard.choose(index);
+        wizard.next();
+    }
+    ASSERT_EQ(wizard.step(), SetupStep::done);
+    wizard.next();
+}
+
+TEST_F(AppDelegateTest, FirstRunFinishedAppliesTheAnswersAndWritesTheWelcomeNoteForThem)
+{
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    // Left, no hover (so no zone page), not at login, and a new hot key.
+    app.setupWizard()->choose(0);
+    app.setupWizard()->next();
+    emit app.setupWizard()->recorder()->recorded(QStringLiteral("ctrl+opt+k"));
+    answer(*app.setupWizard(), {1, 1});
+
+    EXPECT_EQ(app.setupWizard(), nullptr);
+    EXPECT_EQ(settings().edge, Edge::left);
+    EXPECT_FALSE(settings().hotEdgeEnabled);
+    EXPECT_EQ(settings().hotKey, QStringLiteral("ctrl+opt+k"));
+    const QByteArray config = readFile(supportPath(QStringLiteral("config.json")));
+    EXPECT_TRUE(config.contains("\"edge\" : \"left\"")) << config.toStdString();
+    EXPECT_TRUE(config.contains("\"hotEdgeEnabled\" : false")) << config.toStdString();
+    // The new key is the one held now.
+    EXPECT_TRUE(fake.hotKeys.grabbed.values().contains(FakeGlobalHotKeys::Combo{40, 0x1800}));
+    EXPECT_EQ(fake.loginItem.registerCalls, 0);
+    EXPECT_FALSE(fake.loginItem.isEnabled());
+
+    ASSERT_EQ(noteFiles().size(), 1);
+    const QString text = QString::fromUtf8(readFile(supportPath(noteFiles().first())));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("# Welcome to Varnel\n\nControl + Alt + K \u2014")));
+    EXPECT_FALSE(text.contains(QStringLiteral("push the cursor")));
+    EXPECT_TRUE(app.controller()->isShown());
+}
+
+TEST_F(AppDelegateTest, LoginItemFollowsTheAnswerOnlyWhereItDiffers)
+{
+    struct Case {
+        const char *name;
+        bool firstRun;
+        bool enabledBefore;
+        int loginAnswer; // 0 yes, 1 no
+        int registerCalls;
+        int unregisterCalls;
+    };
+    const Case cases[] = {
+        {"first run, yes, off", true, false, 0, 1, 0},
+        {"first run, yes, already on", true, true, 0, 0, 0},
+        {"first run, no, already on", true, true, 1, 0, 1},
+        {"first run, no, off", true, false, 1, 0, 0},
+        {"again, yes, off", false, false, 0, 1, 0},
+        {"again, no, on", false, true, 1, 0, 1},
+        {"again, yes, on", false, true, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        if (!c.firstRun)
+            notFirstRun();
+        fake.loginItem = {};
+        fake.loginItem.current =
+            c.enabledBefore ? LoginItem::Status::Enabled : LoginItem::Status::NotRegistered;
+        AppDelegate &app = launch();
+        if (!c.firstRun)
+            app.showSetupWizard(false);
+        ASSERT_NE(app.setupWizard(), nullptr) << c.name;
+        // A first run proposes autostart; a later one shows how it is.
+        EXPECT_EQ(app.setupWizard()->choices().launchAtLogin, c.firstRun || c.enabledBefore) << c.name;
+        answer(*app.setupWizard(), {1, 0, 0, c.loginAnswer});
+        EXPECT_EQ(fake.loginItem.registerCalls, c.registerCalls) << c.name;
+        EXPECT_EQ(fake.loginItem.unregisterCalls, c.unregisterCalls) << c.name;
+        delegate.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, SetupRunAgainChangesTheSettingsButWritesNoNoteAndShowsNoPanel)
+{
+    notFirstRun();
+    writeFile(supportPath(QStringLiteral("config.json")), R"({"edge" : "left", "hotEdgeSpan" : "top"})");
+    AppDelegate &app = launch();
+    EXPECT_EQ(app.setupWizard(), nullptr);
+    const Command *runSetup = app.controller()->commands().find(QStringLiteral("runSetup"));
+    ASSERT_NE(runSetup, nullptr);
+    EXPECT_EQ(runSetup->title, QStringLiteral("Run Setup Again\u2026"));
+    runSetup->perform();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    // The wizard starts from the settings in effect.
+    EXPECT_EQ(app.setupWizard()->choices().edge, Edge::left);
+    EXPECT_EQ(app.setupWizard()->choices().span, QStringLiteral("top"));
+
+    // Asked again while open: the same window comes forward.
+    QPointer<SetupWizard> first = app.setupWizard();
+    runSetup->perform();
+    EXPECT_EQ(app.setupWizard(), first.data());
+
+    answer(*app.setupWizard(), {1, 0, 3, 1});
+    EXPECT_EQ(settings().edge, Edge::right);
+    EXPECT_EQ(settings().hotEdgeSpan, QStringLiteral("ends"));
+    EXPECT_EQ(noteFiles().size(), 1);
+    EXPECT_FALSE(app.controller()->isShown());
+    EXPECT_EQ(fake.loginItem.registerCalls + fake.loginItem.unregisterCalls, 0);
+
+    // Closed early, a later run changes nothing.
+    runSetup->perform();
+    app.setupWizard()->choose(0);
+    app.setupWizard()->close();
+    EXPECT_EQ(app.setupWizard(), nullptr);
+    EXPECT_EQ(settings().edge, Edge::right);
+    EXPECT_FALSE(app.controller()->isShown());
+}
+
+TEST_F(AppDelegateTest, QuittingWithTheFirstRunWizardOpenWritesTheWelcomeNoteOnce)
+{
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    app.applicationWillTerminate();
+    EXPECT_EQ(noteFiles().size(), 1);
+    // The wizard closed after that finds the note written.
+    app.setupWizard()->skip();
+    EXPECT_EQ(noteFiles().size(), 1);
+}
+
+TEST_F(AppDelegateTest, MalformedConfigTakesNoAnswersButTheLoginItemAndTheNoteStillCome)
+{
+    writeFile(supportPath(QStringLiteral("config.json")), "{ not json");
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    answer(*app.setupWizard(), {0, 0, 0, 0});
+    EXPECT_EQ(settings().edge, Edge::right);
+    EXPECT_EQ(readFile(supportPath(QStringLiteral("config.json"))), QByteArray("{ not json"));
+    EXPECT_TRUE(fake.loginItem.isEnabled());
+    EXPECT_EQ(noteFiles().size(), 1);
+}
+
+TEST_F(AppDelegateTest, TheRecorderOfTheWizardPausesTheHotKeysUntilTheWizardEnds)
+{
+    notFirstRun();
+    AppDelegate &app = launch();
+    app.showSetupWizard(false);
+    app.setupWizard()->next();
+    app.setupWizard()->recorder()->start();
+    EXPECT_EQ(center.pauseCount(), 1);
+    app.setupWizard()->skip();
+    EXPECT_EQ(center.pauseCount(), 0);
 }
 
 TEST_F(AppDelegateTest, RefusedHotKeyIsAProblemFromTheStart)

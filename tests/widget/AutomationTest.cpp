@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/HotKeyCenter.h"
+#include "app/SetupWizard.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
@@ -264,4 +265,41 @@ TEST_F(AutomationTest, ConfirmAndCancelDeletionNeedTheirArgument)
     fake.automation.deliver(QStringLiteral("VarnelCancelConfirm"), QStringLiteral("anything"));
     EXPECT_TRUE(controller.sheet().confirmingNoteIDs().isEmpty());
     EXPECT_EQ(controller.sheet().visibleNoteIDs(), QStringList{id});
+}
+
+TEST_F(AutomationTest, SetupOpensAndDrivesTheWizardAndTheReportNamesItsPage)
+{
+    const auto setupStep = [this] {
+        fake.automation.deliver(QStringLiteral("VarnelReportState"));
+        for (const QString &line : report().split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("setupStep=")))
+                return line.mid(10);
+        }
+        return QStringLiteral("missing");
+    };
+    AppDelegate &app = launch("1");
+    EXPECT_EQ(setupStep(), QString());
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("next"));
+    EXPECT_EQ(app.setupWizard(), nullptr);
+
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("open"));
+    ASSERT_NE(app.setupWizard(), nullptr);
+    const SetupWizard *opened = app.setupWizard();
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("open"));
+    EXPECT_EQ(app.setupWizard(), opened);
+    EXPECT_EQ(setupStep(), QStringLiteral("side"));
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("choose:0"));
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("next"));
+    fake.automation.deliver(QStringLiteral("VarnelSetup"));
+    EXPECT_EQ(setupStep(), QStringLiteral("hover"));
+    EXPECT_EQ(app.setupWizard()->choices().edge, Edge::left);
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("skip"));
+    EXPECT_EQ(setupStep(), QString());
+    EXPECT_EQ(settings().edge, Edge::right);
+
+    // Part of the extended set.
+    TearDown();
+    AppDelegate &plain = launch(nullptr);
+    fake.automation.deliver(QStringLiteral("VarnelSetup"), QStringLiteral("open"));
+    EXPECT_EQ(plain.setupWizard(), nullptr);
 }

@@ -201,7 +201,8 @@ TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
         "VarnelTimestamp",   "VarnelTogglePreview", "VarnelNewNote",     "VarnelNewNoteWithText",
         "VarnelShowPinned",
     };
-    const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste"};
+    const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste",
+                               "VarnelSetup"};
     // The search takes its query when there is one; without, it clears the search.
     const QStringList search{"VarnelSearch"};
     // Its pane name is optional.
@@ -270,18 +271,17 @@ TEST_F(ProgramCommandsTest, ThePanelsKeysAndTheMenuOnlyQuit)
     EXPECT_EQ(table.find(QStringLiteral("quit"))->key, QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
-TEST_F(ProgramCommandsTest, TheTrayFindsACommandForEveryItemButThoseNotBuiltYet)
+TEST_F(ProgramCommandsTest, TheTrayFindsACommandForEveryItem)
 {
     AppDelegate &app = launch(nullptr);
     app.rebuildStatusMenu();
-    const QStringList notBuilt{StatusMenu::itemName(QStringLiteral("runSetup"))};
     int commands = 0;
     for (QAction *action : app.statusMenu()->actions()) {
         if (action->isSeparator() || action->objectName().isEmpty())
             continue; // the version line
         ++commands;
-        EXPECT_EQ(action->isEnabled(), !notBuilt.contains(action->objectName()))
-            << action->objectName().toStdString();
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
     }
     EXPECT_EQ(commands, 11);
 }

@@ -138,7 +138,8 @@ TEST_F(StatusMenuTest, CommandsWithoutTheirWindowAreShownDisabled)
     QMenu menu;
     StatusMenu::fill(menu, baseState(), commands({QStringLiteral("newNote")}));
     EXPECT_FALSE(item(menu, "newNote")->isEnabled());
-    EXPECT_FALSE(item(menu, "runSetup")->isEnabled());
+    EXPECT_TRUE(item(menu, "runSetup")->isEnabled());
+    EXPECT_EQ(item(menu, "runSetup")->text(), QStringLiteral("Run Setup Again\u2026"));
     EXPECT_TRUE(item(menu, "showPreferences")->isEnabled());
     EXPECT_TRUE(item(menu, "openConfig")->isEnabled());
 
@@ -156,10 +157,11 @@ TEST_F(StatusMenuTest, EachItemRunsItsCommandAndRefillingReplacesTheItems)
     StatusMenu::fill(menu, baseState(), table);
     EXPECT_EQ(menu.actions().size(), count);
 
-    for (const char *command : {"toggle", "reloadConfiguration", "quit", "checkForUpdates"})
+    for (const char *command : {"toggle", "reloadConfiguration", "quit", "checkForUpdates", "runSetup"})
         item(menu, command)->trigger();
     EXPECT_EQ(ran, (QStringList{QStringLiteral("toggle"), QStringLiteral("reloadConfiguration"),
-                                QStringLiteral("quit"), QStringLiteral("checkForUpdates")}));
+                                QStringLiteral("quit"), QStringLiteral("checkForUpdates"),
+                                QStringLiteral("runSetup")}));
     EXPECT_EQ(item(menu, "quit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(item(menu, "newNote")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
 }
@@ -168,7 +170,7 @@ TEST_F(StatusMenuTest, ADisabledCommandDoesNotRunFromTheMenu)
 {
     // Disabled when the menu opens, and disabled while it is open.
     bool enabled = true;
-    const CommandTable program = commands({QStringLiteral("newNote")});
+    const CommandTable program = commands({QStringLiteral("newNote"), QStringLiteral("runSetup")});
     CommandTable table;
     for (Command command : program.commands()) {
         if (command.id == QStringLiteral("openFolder"))

@@ -4,6 +4,7 @@
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/SettingsForm.h"
 #include "app/settings/ValueSlider.h"
+#include "app/settings/WindowPalette.h"
 #include "model/Edge.h"
 #include "model/PlatformText.h"
 #include "model/Settings.h"
@@ -95,36 +96,6 @@ const QStringList &listStyleValues()
 }
 
 using Items = std::vector<std::pair<QString, QString>>; // (title, stored value)
-
-// A dark palette for desktops that prefer dark while Qt's own palette stays light (no
-// platform theme follows the desktop's colour scheme).
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(50, 50, 52), base(30, 30, 32), text(235, 235, 235), faint(128, 128, 128);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(66, 66, 69));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, faint);
-    palette.setColor(QPalette::Light, QColor(90, 90, 94));
-    palette.setColor(QPalette::Midlight, QColor(74, 74, 78));
-    palette.setColor(QPalette::Mid, QColor(40, 40, 42));
-    palette.setColor(QPalette::Dark, QColor(24, 24, 26));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(64, 156, 255));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, faint);
-    palette.setColor(QPalette::Disabled, QPalette::Button, window);
-    return palette;
-}
 
 QColor systemOrange(bool dark)
 {
@@ -509,10 +480,9 @@ void SettingsWindow::applyAppearance()
     if (m_applyingAppearance)
         return;
     m_applyingAppearance = true;
-    const bool paletteDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
-    setPalette(Access::prefersDark() && !paletteDark ? darkPalette() : QPalette());
+    setPalette(WindowPalette::forDesktop());
     refreshPaneIcons();
-    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    const bool dark = WindowPalette::isDark(palette());
     QPalette warning = m_hotKeyPreview->palette();
     warning.setColor(QPalette::WindowText, systemOrange(dark));
     m_hotKeyPreview->setPalette(warning);
