@@ -43,7 +43,7 @@ void DragHandle::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setOpacity(m_alpha);
     QFont font = this->font();
-    font.setPointSizeF(14);
+    font.setPixelSize(14);
     painter.setFont(font);
     painter.setPen(UI::ageText().resolved());
     painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u283F"));

@@ -552,7 +552,7 @@ void NoteCard::build()
     m_ageLabel = new QLabel(m_ageText, this);
     m_ageLabel->setObjectName(QStringLiteral("ageLabel"));
     QFont ageFont = font();
-    ageFont.setPointSizeF(10);
+    ageFont.setPixelSize(10);
     ageFont.setWeight(QFont::DemiBold);
     m_ageLabel->setFont(ageFont);
     m_ageLabel->setAlignment(Qt::AlignCenter);
@@ -596,7 +596,7 @@ void NoteCard::build()
     confirm->setSpacing(6);
     m_confirmLabel = new QLabel(QStringLiteral("Permanently delete this note?"), m_confirmRow);
     QFont confirmFont = font();
-    confirmFont.setPointSizeF(12);
+    confirmFont.setPixelSize(12);
     confirmFont.setWeight(QFont::Medium);
     m_confirmLabel->setFont(confirmFont);
     m_confirmLabel->setMinimumWidth(0);
@@ -610,7 +610,7 @@ void NoteCard::build()
         button->setFlat(false);
         button->setFocusPolicy(Qt::StrongFocus);
         QFont small = button->font();
-        small.setPointSizeF(11);
+        small.setPixelSize(11);
         button->setFont(small);
     }
     m_confirmDeleteButton->setAccessibleDescription(QStringLiteral("Deletes the note"));
@@ -1074,7 +1074,7 @@ QMenu *NoteCard::makeNoteMenu()
     deleteAction->setText(QStringLiteral("Delete…"));
     auto *label = new QLabel(QStringLiteral("Delete…"), menu);
     QFont menuFont = menu->font();
-    menuFont.setPointSizeF(13);
+    menuFont.setPixelSize(13);
     label->setFont(menuFont);
     label->setAttribute(Qt::WA_Hover);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 4px 20px; }"

@@ -32,7 +32,7 @@ void ResizeGrip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = this->font();
-    font.setPointSizeF(9);
+    font.setPixelSize(9);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     QColor color = UI::primaryText().resolved();
