@@ -2,7 +2,7 @@
 #include "model/Markdown.h"
 #include "model/TextLines.h"
 #include "support/LargeNote.h"
-#include "support/PortalPreferences.h"
+#include "support/WidgetBenchmarks.h"
 #include "views/NoteCard.h"
 #include "views/NoteLayoutManager.h"
 
@@ -98,11 +98,5 @@ BENCHMARK(BM_Card_WholeRestyle)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::PortalPreferences preferences;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return varnel::bench::runWidgetBenchmarks(argc, argv, false);
 }

@@ -8,7 +8,7 @@
 #include "panel/PanelController.h"
 #include "panel/PanelSearch.h"
 #include "support/NoteCorpus.h"
-#include "support/PortalPreferences.h"
+#include "support/WidgetBenchmarks.h"
 #include "views/Access.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
@@ -178,13 +178,5 @@ BENCHMARK(BM_QueryKeystroke)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir support;
-    qputenv("VARNEL_SUPPORT_DIR", support.path().toUtf8());
-    QApplication app(argc, argv);
-    bench::PortalPreferences preferences;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return varnel::bench::runWidgetBenchmarks(argc, argv, true);
 }

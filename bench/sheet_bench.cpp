@@ -9,7 +9,7 @@
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "support/NoteCorpus.h"
-#include "support/PortalPreferences.h"
+#include "support/WidgetBenchmarks.h"
 #include "views/Access.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
@@ -55,8 +55,8 @@ double residentMegabytes()
     return 0;
 }
 
-// The fakes, but for the desktop preferences: the real portal adapter main() installs,
-// which the views ask while the sheet is built and painted.
+// The fakes, but for the desktop preferences: the real portal adapter the runner
+// installs, which the views ask while the sheet is built and painted.
 Platform platform(FakePlatform &fake)
 {
     Platform platform = fake.platform();
@@ -170,13 +170,5 @@ BENCHMARK(BM_SheetTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir support;
-    qputenv("VARNEL_SUPPORT_DIR", support.path().toUtf8());
-    QApplication app(argc, argv);
-    bench::PortalPreferences preferences;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return varnel::bench::runWidgetBenchmarks(argc, argv, true);
 }

@@ -2,7 +2,7 @@
 #include "model/Markdown.h"
 #include "model/TextLines.h"
 #include "support/LargeNote.h"
-#include "support/PortalPreferences.h"
+#include "support/WidgetBenchmarks.h"
 #include "views/NoteCard.h"
 #include "views/NoteLayoutManager.h"
 #include "views/NoteTextView.h"
@@ -305,14 +305,5 @@ BENCHMARK(BM_FirstFrame_32KiB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::PortalPreferences preferences;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return varnel::bench::runWidgetBenchmarks(argc, argv, false);
 }
