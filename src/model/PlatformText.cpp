@@ -38,6 +38,7 @@ const PlatformText::Row table[] = {
      "Any folder you can write to works."},
     {"keycap.find",             "⌘F",              "Ctrl+F"},
     {"keycap.findNext",         "⌘G",              "Ctrl+G"},
+    {"palette.revealNote",      "Reveal note in Finder", "Reveal note in file manager"},
     {"updates.source",
      "",
      "Varnel is updated by your package manager, together with the rest of your system."},

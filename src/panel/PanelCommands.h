@@ -15,6 +15,9 @@ class PanelCommands {
 public:
     static void add(PanelController &controller, CommandTable &table);
 
+    // The palette's place of its typed-text row, after every other command it lists.
+    static constexpr int paletteLast = 1000;
+
     // The width resizing to a text asks for: the text when all of it is one finite number.
     static std::optional<double> panelWidth(const QString &argument);
 };
