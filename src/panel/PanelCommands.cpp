@@ -25,6 +25,16 @@ std::optional<double> PanelCommands::panelWidth(const QString &argument)
     return width;
 }
 
+std::vector<PaletteCommand> PanelCommands::paletteCommands(const CommandTable &table)
+{
+    std::vector<PaletteCommand> commands;
+    for (const Command &command : table.commands()) {
+        if (command.palette)
+            commands.push_back({command.id, *command.palette, command.key.toString(QKeySequence::NativeText)});
+    }
+    return commands;
+}
+
 void PanelCommands::add(PanelController &controller, CommandTable &table)
 {
     const QPointer<PanelController> weak(&controller);

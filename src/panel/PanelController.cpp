@@ -531,13 +531,7 @@ void PanelController::togglePalette()
     notes.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i)
         notes.append({ids[i], titles.value(i)});
-    std::vector<PaletteCommand> commands;
-    for (const Command &command : m_commands.commands()) {
-        if (command.palette)
-            commands.push_back(
-                {command.id, *command.palette, command.key.toString(QKeySequence::NativeText)});
-    }
-    m_palette->open(panel(), notes, commands, paletteContext());
+    m_palette->open(panel(), notes, PanelCommands::paletteCommands(m_commands), paletteContext());
 }
 
 PaletteContext PanelController::paletteContext()

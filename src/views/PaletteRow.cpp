@@ -1,8 +1,10 @@
 #include "views/PaletteRow.h"
 
 #include "views/Access.h"
+#include "views/PaletteRowAccessible.h"
 #include "views/UI.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -27,7 +29,11 @@ PaletteRow::PaletteRow(const QString &title, const QString &query, const QString
 {
     // The query field keeps the keyboard; rows are chosen with the arrows or the pointer.
     setFocusPolicy(Qt::NoFocus);
-    setCheckable(true);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&PaletteRowAccessible::factory);
+        return true;
+    }();
+    (void)accessible;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(spokenLabel);
     setSelected(false);
@@ -51,8 +57,6 @@ QFont PaletteRow::accessoryFont() const
 void PaletteRow::setSelected(bool selected)
 {
     m_selected = selected;
-    setChecked(selected);
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     update();
 }
 
@@ -148,11 +152,6 @@ void PaletteRow::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         update();
-}
-
-void PaletteRow::nextCheckState()
-{
-    // Clicking runs the row; whether it is selected is the palette's to say.
 }
 
 } // namespace varnel

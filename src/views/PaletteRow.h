@@ -11,7 +11,7 @@ namespace varnel {
 // on the right, an accessory (the command's key, or "jump to" on the selected note). The
 // selected row is filled with the accent colour; with differentiate without colour on, its
 // title also starts with "▸ ". To assistive technology it is a button named by its spoken
-// label, checked while selected; clicking it (or pressing it from a reader) emits clicked.
+// label that reports itself selected while it is; clicking it (or pressing it from a reader) emits clicked.
 class PaletteRow : public QAbstractButton {
     Q_OBJECT
 
@@ -40,7 +40,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void nextCheckState() override;
 
 private:
     QFont titleFont(bool bold) const;
