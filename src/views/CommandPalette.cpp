@@ -159,16 +159,22 @@ void CommandPalette::rebuildRows()
     }
     m_rows.clear();
     const QString query = PaletteFilter::trimmedQuery(m_field->text());
+    // Shown at once: in an open window a layout would show them only on the next turn and
+    // leave them out of the size it measures now.
+    auto add = [this](QWidget *widget) {
+        m_results->addWidget(widget);
+        widget->show();
+    };
     bool notesLabelled = false;
     bool commandsLabelled = false;
     for (int i = 0; i < int(m_items.size()); ++i) {
         const PaletteItem &item = m_items[size_t(i)];
         const bool note = item.kind == PaletteItem::Kind::note;
         if (note && !notesLabelled) {
-            m_results->addWidget(groupLabel(QStringLiteral("NOTES"), m_window));
+            add(groupLabel(QStringLiteral("NOTES"), m_window));
             notesLabelled = true;
         } else if (!note && !commandsLabelled) {
-            m_results->addWidget(groupLabel(QStringLiteral("COMMANDS"), m_window));
+            add(groupLabel(QStringLiteral("COMMANDS"), m_window));
             commandsLabelled = true;
         }
         auto *row =
@@ -181,7 +187,7 @@ void CommandPalette::rebuildRows()
             m_selection = i;
             runSelection();
         });
-        m_results->addWidget(row);
+        add(row);
         m_rows << row;
     }
 }

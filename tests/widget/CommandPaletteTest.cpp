@@ -232,8 +232,13 @@ TEST_F(CommandPaletteTest, OpensCentredBelowTheTopOfItsHost)
     EXPECT_EQ(window->y(), 40 + 64);
     EXPECT_EQ(palette.field()->text(), QString());
     EXPECT_EQ(palette.selection(), 0);
-    // Opening again while open changes nothing.
+    // The window takes the height of its rows, as they change with the typing.
+    const int full = window->height();
     type(QStringLiteral("gro"));
+    ASSERT_EQ(palette.rows().size(), 2);
+    EXPECT_LT(window->height(), full);
+    EXPECT_GE(window->height(), 2 * palette.rows()[0]->sizeHint().height() + 40);
+    // Opening again while open changes nothing.
     palette.open(&host, {}, {}, {});
     EXPECT_EQ(palette.window(), window);
     EXPECT_EQ(palette.field()->text(), QStringLiteral("gro"));
