@@ -30,7 +30,8 @@ std::vector<PaletteCommand> PanelCommands::paletteCommands(const CommandTable &t
     std::vector<PaletteCommand> commands;
     for (const Command &command : table.commands()) {
         if (command.palette)
-            commands.push_back({command.id, *command.palette, command.key.toString(QKeySequence::NativeText)});
+            commands.push_back(
+                {command.id, *command.palette, command.key.toString(QKeySequence::NativeText)});
     }
     return commands;
 }

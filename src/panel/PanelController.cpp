@@ -103,7 +103,11 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     connect(m_palette, &CommandPalette::announcementRequested, this, &PanelController::announce);
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
-    connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);
+    // The palette taking the keyboard from the panel is not the panel losing it.
+    connect(window, &NotePanel::resignedKey, this, [this] {
+        if (!m_palette->isOpen())
+            m_dismissal->windowResignedKey();
+    });
     connect(m_dismissal, &DismissalPolicy::dismiss, this, &PanelController::hide);
     connect(m_hotEdge, &HotEdgeWatcher::openRequested, this, [this](bool forDrag) { show(forDrag); });
 
@@ -580,13 +584,15 @@ void PanelController::runPaletteCommand(const QString &id, const QString &typed)
         command->perform(focused->id());
 }
 
-void PanelController::paletteClosed()
+void PanelController::paletteClosed(bool keyboardLost)
 {
     if (!m_isShown)
         return;
-    // Closed because the keyboard went to another program: the panel lost it as well.
-    if (!QApplication::activeWindow()) {
-        m_dismissal->windowResignedKey();
+    if (keyboardLost) {
+        // To another program: the panel has lost it as well. To the panel (a click on it):
+        // the click decides where the keyboard goes.
+        if (!QApplication::activeWindow())
+            m_dismissal->windowResignedKey();
         return;
     }
     panel()->raise();

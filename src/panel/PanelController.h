@@ -147,7 +147,7 @@ private:
     void searchMovedTo(int tab);
     void jumpToNote(const QString &id);
     void runPaletteCommand(const QString &id, const QString &typed);
-    void paletteClosed();
+    void paletteClosed(bool keyboardLost);
 
     Platform m_platform;
     Clock m_now;

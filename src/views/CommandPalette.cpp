@@ -66,7 +66,7 @@ void CommandPalette::open(QWidget *host, const QList<NoteEntry> &notes,
 void CommandPalette::build()
 {
     m_window = new PaletteWindow(m_host);
-    connect(m_window, &PaletteWindow::resignedKey, this, &CommandPalette::close);
+    connect(m_window, &PaletteWindow::resignedKey, this, [this] { closeFor(true); });
 
     auto *column = new QVBoxLayout(m_window);
     column->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +126,11 @@ void CommandPalette::build()
 
 void CommandPalette::close()
 {
+    closeFor(false);
+}
+
+void CommandPalette::closeFor(bool keyboardLost)
+{
     if (!isOpen())
         return;
     PaletteWindow *window = m_window;
@@ -137,7 +142,7 @@ void CommandPalette::close()
     window->hide();
     // The window may be delivering the key or click that closed it.
     window->deleteLater();
-    emit closed();
+    emit closed(keyboardLost);
     emit openChanged();
 }
 

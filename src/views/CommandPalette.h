@@ -57,7 +57,8 @@ signals:
     void jumpToNoteRequested(const QString &id);
     // The typed text goes with every command; only a row that takes it uses it.
     void commandRequested(const QString &id, const QString &typed);
-    void closed();
+    // keyboardLost: the palette closed because another window took the keyboard.
+    void closed(bool keyboardLost);
     // Opened or closed.
     void openChanged();
     // The selection moved to a row: its spoken label.
@@ -72,6 +73,7 @@ private:
     void rebuildRows();
     void applySelection(bool announce);
     void place();
+    void closeFor(bool keyboardLost);
 
     QPointer<PaletteWindow> m_window;
     QPointer<QWidget> m_host;

@@ -65,8 +65,10 @@ TEST(SpokenShortcut, SaysEachKeyAsAWord)
         {"\u2318\u21A9", "Command Return"},
     };
     for (const auto &[shortcut, spoken] : cases)
-        EXPECT_EQ(SpokenShortcut::describe(QString::fromUtf8(shortcut)), QString::fromUtf8(spoken)) << shortcut;
-    EXPECT_EQ(SpokenShortcut::label(QStringLiteral("New note"), QStringLiteral("command"), QStringLiteral("Ctrl+N")),
+        EXPECT_EQ(SpokenShortcut::describe(QString::fromUtf8(shortcut)), QString::fromUtf8(spoken))
+            << shortcut;
+    EXPECT_EQ(SpokenShortcut::label(QStringLiteral("New note"), QStringLiteral("command"),
+                                    QStringLiteral("Ctrl+N")),
               QStringLiteral("New note, command, Control N"));
     EXPECT_EQ(SpokenShortcut::label(QStringLiteral("Groceries"), QStringLiteral("note"), {}),
               QStringLiteral("Groceries, note"));
@@ -81,7 +83,8 @@ TEST_F(PaletteOrderTest, NotesThenTheCommandsOfferedThenTheTypedText)
                      "Note seven", "Note eight", "Note nine", "Note ten"});
     const QList<NoteEntry> fewNotes = notesTitled({"Groceries", "Pancakes", "Call Anna"});
     const PaletteContext none;
-    const PaletteContext bookmarkedMovesDown{.hasNote = true, .focusedNoteIsPinned = true, .canMoveDown = true};
+    const PaletteContext bookmarkedMovesDown{
+        .hasNote = true, .focusedNoteIsPinned = true, .canMoveDown = true};
     const PaletteContext everything{.hasNote = true,
                                     .canMoveUp = true,
                                     .canMoveDown = true,
@@ -104,10 +107,10 @@ TEST_F(PaletteOrderTest, NotesThenTheCommandsOfferedThenTheTypedText)
          fewNotes,
          bookmarkedMovesDown,
          {"note:Groceries", "note:Pancakes", "note:Call Anna", "command:New note [Ctrl+N]",
-          "command:Markdown preview [Ctrl+P]", "command:Insert timestamp [Ctrl+T]", "command:Settings\u2026 [Ctrl+,]",
-          "command:Toggle checkbox [Ctrl+L]", "command:Remove bookmark", "command:Hide note from the scroll",
-          "command:Copy note as Markdown", "command:Move note down", "command:Reveal note in file manager",
-          "command:Delete note\u2026"}},
+          "command:Markdown preview [Ctrl+P]", "command:Insert timestamp [Ctrl+T]",
+          "command:Settings\u2026 [Ctrl+,]", "command:Toggle checkbox [Ctrl+L]", "command:Remove bookmark",
+          "command:Hide note from the scroll", "command:Copy note as Markdown", "command:Move note down",
+          "command:Reveal note in file manager", "command:Delete note\u2026"}},
         {"no focused note", "", {}, none, {"command:New note [Ctrl+N]", "command:Settings\u2026 [Ctrl+,]"}},
         {"no focused note, notes to collapse and expand",
          "",
@@ -140,8 +143,17 @@ TEST_F(PaletteOrderTest, NotesThenTheCommandsOfferedThenTheTypedText)
          fewNotes,
          everything,
          {"command:New note \u201Cgroceries for \u2026\u201D"}},
-        {"a command's title matches, not its key", "ctrl", fewNotes, everything, {"command:New note \u201C" "ctrl\u2026\u201D"}},
-        {"a line feed stays part of the query", "Pancakes\n", fewNotes, none, {"command:New note \u201CPancakes\n\u2026\u201D"}},
+        {"a command's title matches, not its key",
+         "ctrl",
+         fewNotes,
+         everything,
+         {"command:New note \u201C"
+          "ctrl\u2026\u201D"}},
+        {"a line feed stays part of the query",
+         "Pancakes\n",
+         fewNotes,
+         none,
+         {"command:New note \u201CPancakes\n\u2026\u201D"}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(describe(PaletteFilter::items(c.typed, c.notes, commands, c.context)), c.items) << c.name;
@@ -173,11 +185,12 @@ protected:
         QObject::connect(&palette, &CommandPalette::jumpToNoteRequested, [this](const QString &id) {
             ran << QStringLiteral("jump:") + id + (palette.isOpen() ? QStringLiteral(" (open)") : QString());
         });
-        QObject::connect(&palette, &CommandPalette::commandRequested, [this](const QString &id, const QString &typed) {
-            ran << QStringLiteral("run:") + id + QLatin1Char(':') + typed +
-                       (palette.isOpen() ? QStringLiteral(" (open)") : QString());
-        });
-        QObject::connect(&palette, &CommandPalette::closed, [this] { ++closings; });
+        QObject::connect(&palette, &CommandPalette::commandRequested,
+                         [this](const QString &id, const QString &typed) {
+                             ran << QStringLiteral("run:") + id + QLatin1Char(':') + typed +
+                                        (palette.isOpen() ? QStringLiteral(" (open)") : QString());
+                         });
+        QObject::connect(&palette, &CommandPalette::closed, [this](bool) { ++closings; });
         QObject::connect(&palette, &CommandPalette::announcementRequested,
                          [this](const QString &text) { spoken << text; });
     }
@@ -194,14 +207,16 @@ protected:
              {.order = 0, .title = QStringLiteral("New note"), .role = PaletteOffer::Role::whileNotTyping},
              QStringLiteral("Ctrl+N")},
             {QStringLiteral("copyNote"),
-             {.order = 7, .title = QStringLiteral("Copy note as Markdown"), .when = PaletteOffer::When::hasNote},
+             {.order = 7,
+              .title = QStringLiteral("Copy note as Markdown"),
+              .when = PaletteOffer::When::hasNote},
              {}},
             {QStringLiteral("newNoteWithText"),
              {.order = 99, .title = QStringLiteral("New note"), .role = PaletteOffer::Role::typedText},
              {}},
         };
-        palette.open(&host, notesTitled({"Groceries", "Pancakes with milk and more milk", "Call Anna"}), commands,
-                     {.hasNote = true});
+        palette.open(&host, notesTitled({"Groceries", "Pancakes with milk and more milk", "Call Anna"}),
+                     commands, {.hasNote = true});
         ASSERT_TRUE(palette.isOpen());
     }
     void press(Qt::Key key) { QTest::keyClick(palette.field(), key); }
@@ -368,8 +383,8 @@ TEST_F(CommandPaletteTest, Shots)
         type(QStringLiteral("n"));
         press(Qt::Key_Down);
         QApplication::processEvents();
-        EXPECT_TRUE(palette.window()->grab().save(QDir(dir).filePath(QStringLiteral("palette-marker-") + appearance +
-                                                                     QStringLiteral(".png"))));
+        EXPECT_TRUE(palette.window()->grab().save(
+            QDir(dir).filePath(QStringLiteral("palette-marker-") + appearance + QStringLiteral(".png"))));
         palette.close();
     });
 }
