@@ -11,7 +11,8 @@ namespace varnel {
 // on the right, an accessory (the command's key, or "jump to" on the selected note). The
 // selected row is filled with the accent colour; with differentiate without colour on, its
 // title also starts with "▸ ". To assistive technology it is a button named by its spoken
-// label that reports itself selected while it is; clicking it (or pressing it from a reader) emits clicked.
+// label that reports itself selected while it is (PaletteRowAccessible); a click, or a press
+// from a reader, emits clicked.
 class PaletteRow : public QAbstractButton {
     Q_OBJECT
 
