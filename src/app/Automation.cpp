@@ -142,6 +142,7 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("searchOpen"), StateReport::boolText(controller->isSearchOpen()));
         pairs.emplace_back(QStringLiteral("searchStatus"), controller->searchStatusText());
         pairs.emplace_back(QStringLiteral("previewing"), StateReport::boolText(controller->isPreviewing()));
+        pairs.emplace_back(QStringLiteral("paletteOpen"), StateReport::boolText(controller->isPaletteOpen()));
     }
     pairs.emplace_back(QStringLiteral("cursor"), cursorName());
     return pairs;

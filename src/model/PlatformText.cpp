@@ -41,6 +41,7 @@ const PlatformText::Row table[] = {
     {"setup.login.detail",
      "Varnel lives in the menu bar. The hotkey only works while it is running.",
      "Varnel lives in the system tray. The hotkey only works while it is running."},
+    {"palette.revealNote",      "Reveal note in Finder", "Reveal note in file manager"},
     {"updates.source",
      "",
      "Varnel is updated by your package manager, together with the rest of your system."},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/PaletteOffer.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <functional>
@@ -31,6 +33,10 @@ struct Command {
     bool takesArgument = false;
     // Observed on the automation bus only when VARNEL_AUTOMATION was "1" at launch.
     bool extended = false;
+    // How the command palette lists it; absent: the palette does not. A command that takes
+    // an argument is given the focused note's ID there, or the typed text when it is the
+    // palette's typed-text row.
+    std::optional<PaletteOffer> palette{};
     // Absent: always enabled.
     Query enabled{};
     Action run{};

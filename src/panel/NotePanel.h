@@ -6,9 +6,9 @@
 
 namespace varnel {
 
-// The borderless panel window of the notes panel and the command palette: a frameless tool
-// window without a taskbar entry that stays above other windows. X11 has no panels that take
-// keystrokes without activating, so it takes the keyboard when presented.
+// The borderless window of the notes panel: a frameless tool window without a taskbar entry
+// that stays above other windows. X11 has no panels that take keystrokes without activating,
+// so it takes the keyboard when presented.
 class NotePanel : public QWidget {
     Q_OBJECT
 

@@ -1172,6 +1172,64 @@ void NoteSheet::toggleCollapsed(const QString &id)
         c->toggleCollapsed();
 }
 
+bool NoteSheet::isCollapsedAt(qsizetype at) const
+{
+    const NoteCard *c = m_cards.value(m_entries[at].id);
+    return c ? c->isCollapsed() : m_entries[at].collapsed;
+}
+
+bool NoteSheet::hasHiddenTextAt(qsizetype at)
+{
+    if (const NoteCard *c = m_cards.value(m_entries[at].id))
+        return c->canCollapse();
+    // A note without a card knows it from its height, measured or estimated.
+    ensureTops();
+    return m_entries[at].hasHiddenText;
+}
+
+bool NoteSheet::canCollapseAny()
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!isCollapsedAt(i) && hasHiddenTextAt(i))
+            return true;
+    }
+    return false;
+}
+
+bool NoteSheet::canExpandAny() const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (isCollapsedAt(i))
+            return true;
+    }
+    return false;
+}
+
+void NoteSheet::setAllCollapsed(bool collapsed)
+{
+    bool changed = false;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (isCollapsedAt(i) == collapsed || (collapsed && !hasHiddenTextAt(i)))
+            continue;
+        Entry &entry = m_entries[i];
+        entry.collapsed = collapsed;
+        if (NoteCard *c = m_cards.value(entry.id))
+            c->setCollapsed(collapsed);
+        else
+            entry.height = 0;
+        m_noteIndex.setCollapsed(collapsed, entry.id);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    writeIndexBack();
+    invalidateTops();
+    layOutStack();
+    emit contentHeightChanged();
+    if (NoteCard *focused = focusedCard())
+        scrollTo(focused);
+}
+
 void NoteSheet::clickNoteText(const QString &id)
 {
     NoteCard *c = card(id);

@@ -114,6 +114,12 @@ public:
     bool isConfirmingDelete() const;
     void deleteNote(const QString &id);
     void toggleCollapsed(const QString &id);
+    // Some note long enough to collapse is not collapsed / some note is collapsed.
+    bool canCollapseAny();
+    bool canExpandAny() const;
+    // Every note long enough to collapse, or every collapsed note, changes at once; the
+    // index is written once and the focused note stays in view.
+    void setAllCollapsed(bool collapsed);
     void clickNoteText(const QString &id);
     void newNote();
     void createNote(const QString &text);
@@ -241,6 +247,8 @@ private:
     void refreshAgeLabel(NoteCard *card, const QDateTime &created, const QDateTime &now,
                          const QTimeZone &zone);
     void refreshAgeLabel(NoteCard *card);
+    bool isCollapsedAt(qsizetype at) const;
+    bool hasHiddenTextAt(qsizetype at);
     // The modification date of a note's file. Opening the panel asks for every note's
     // date several times over; one listing of the folder answers them all until control
     // returns to the event loop or this program writes or removes a note.

@@ -1,9 +1,11 @@
 #include "panel/PanelCommands.h"
 
+#include "model/PlatformText.h"
 #include "model/Settings.h"
 #include "panel/CommandTable.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "views/NoteCard.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -21,6 +23,17 @@ std::optional<double> PanelCommands::panelWidth(const QString &argument)
     if (!ok || !std::isfinite(width))
         return std::nullopt;
     return width;
+}
+
+std::vector<PaletteCommand> PanelCommands::paletteCommands(const CommandTable &table)
+{
+    std::vector<PaletteCommand> commands;
+    for (const Command &command : table.commands()) {
+        if (command.palette)
+            commands.push_back(
+                {command.id, *command.palette, command.key.toString(QKeySequence::NativeText)});
+    }
+    return commands;
 }
 
 void PanelCommands::add(PanelController &controller, CommandTable &table)
@@ -80,6 +93,8 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                .automationName = QStringLiteral("VarnelPreviousTab"),
                .run = onTab(-1)});
     // Font size, search, timestamps and the preview; the keys are the panel's key table's.
+    using When = PaletteOffer::When;
+    constexpr When hasNote = When::hasNote;
     auto fontSize = [weak](double step, std::optional<double> to) {
         return [weak, step, to](const QString &) {
             if (weak)
@@ -106,23 +121,37 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                .automationName = QStringLiteral("VarnelNextResult"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_G),
                .run = onController(&PanelController::nextResult)});
-    table.add({.id = QStringLiteral("timestamp"),
-               .automationName = QStringLiteral("VarnelTimestamp"),
-               .key = QKeySequence(Qt::CTRL | Qt::Key_T),
-               .run = onController(&PanelController::insertTimestamp)});
-    table.add({.id = QStringLiteral("togglePreview"),
-               .automationName = QStringLiteral("VarnelTogglePreview"),
-               .key = QKeySequence(Qt::CTRL | Qt::Key_P),
-               .run = onController(&PanelController::togglePreview)});
+    table.add(
+        {.id = QStringLiteral("timestamp"),
+         .automationName = QStringLiteral("VarnelTimestamp"),
+         .key = QKeySequence(Qt::CTRL | Qt::Key_T),
+         .palette = PaletteOffer{.order = 2, .title = QStringLiteral("Insert timestamp"), .when = hasNote},
+         .run = onController(&PanelController::insertTimestamp)});
+    table.add(
+        {.id = QStringLiteral("togglePreview"),
+         .automationName = QStringLiteral("VarnelTogglePreview"),
+         .key = QKeySequence(Qt::CTRL | Qt::Key_P),
+         .palette = PaletteOffer{.order = 1, .title = QStringLiteral("Markdown preview"), .when = hasNote},
+         .run = onController(&PanelController::togglePreview)});
+    table.add({.id = QStringLiteral("togglePalette"),
+               .automationName = QStringLiteral("VarnelTogglePalette"),
+               .key = QKeySequence(Qt::CTRL | Qt::Key_K),
+               .run = onController(&PanelController::togglePalette)});
 
     table.add({.id = QStringLiteral("newNote"),
                .title = QStringLiteral("New Note"),
                .automationName = QStringLiteral("VarnelNewNote"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_N),
+               .palette = PaletteOffer{.order = 0,
+                                       .title = QStringLiteral("New note"),
+                                       .role = PaletteOffer::Role::whileNotTyping},
                .run = onSheet(&NoteSheet::newNote)});
     // `varnel new TEXT`: a new note that already holds the text; without one, an empty note.
     table.add({.id = QStringLiteral("newNoteWithText"),
                .automationName = QStringLiteral("VarnelNewNoteWithText"),
+               .palette = PaletteOffer{.order = paletteLast,
+                                       .title = QStringLiteral("New note"),
+                                       .role = PaletteOffer::Role::typedText},
                .run = [weak](const QString &text) {
                    if (weak)
                        weak->sheet().createNote(text);
@@ -147,9 +176,11 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
     table.add({.id = QStringLiteral("previousResult"),
                .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
                .run = onController(&PanelController::previousResult)});
-    table.add({.id = QStringLiteral("toggleCheckbox"),
-               .key = QKeySequence(Qt::CTRL | Qt::Key_L),
-               .run = onController(&PanelController::toggleCheckbox)});
+    table.add(
+        {.id = QStringLiteral("toggleCheckbox"),
+         .key = QKeySequence(Qt::CTRL | Qt::Key_L),
+         .palette = PaletteOffer{.order = 4, .title = QStringLiteral("Toggle checkbox"), .when = hasNote},
+         .run = onController(&PanelController::toggleCheckbox)});
     // Ctrl+1 to Ctrl+9; the argument is the card's position, from 0.
     table.add({.id = QStringLiteral("selectTab"), .takesArgument = true, .run = [weak](const QString &tab) {
                    bool ok = false;
@@ -158,18 +189,23 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                        weak->sheet().focusNote(at);
                }});
 
-    table.add({.id = QStringLiteral("hideNote"),
-               .automationName = QStringLiteral("VarnelHideNote"),
-               .takesArgument = true,
-               .run = onNote(&NoteSheet::hideNote)});
+    table.add(
+        {.id = QStringLiteral("hideNote"),
+         .automationName = QStringLiteral("VarnelHideNote"),
+         .takesArgument = true,
+         .palette =
+             PaletteOffer{.order = 6, .title = QStringLiteral("Hide note from the scroll"), .when = hasNote},
+         .run = onNote(&NoteSheet::hideNote)});
     table.add({.id = QStringLiteral("restoreNote"),
                .automationName = QStringLiteral("VarnelRestoreNote"),
                .takesArgument = true,
                .run = onNote(&NoteSheet::restoreNote)});
-    table.add({.id = QStringLiteral("confirmDelete"),
-               .automationName = QStringLiteral("VarnelConfirmDelete"),
-               .takesArgument = true,
-               .run = onNote(&NoteSheet::confirmDelete)});
+    table.add(
+        {.id = QStringLiteral("confirmDelete"),
+         .automationName = QStringLiteral("VarnelConfirmDelete"),
+         .takesArgument = true,
+         .palette = PaletteOffer{.order = 11, .title = QStringLiteral("Delete note\u2026"), .when = hasNote},
+         .run = onNote(&NoteSheet::confirmDelete)});
     // The argument is only a guard against a stray signal; any string will do.
     table.add({.id = QStringLiteral("cancelConfirm"),
                .automationName = QStringLiteral("VarnelCancelConfirm"),
@@ -200,6 +236,85 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                    if (const std::optional<double> width = panelWidth(argument))
                        weak->resizePanel(*width, true);
                }});
+
+    // The rest of what the command palette offers. The note commands act on the note they
+    // are given, which from the palette is the focused one.
+    table.add({.id = QStringLiteral("togglePinNote"),
+               .takesArgument = true,
+               .palette = PaletteOffer{.order = 5,
+                                       .title = QStringLiteral("Bookmark note"),
+                                       .titleWhenPinned = QStringLiteral("Remove bookmark"),
+                                       .when = hasNote},
+               .run = onNote(&NoteSheet::togglePinNote)});
+    table.add(
+        {.id = QStringLiteral("copyNote"),
+         .takesArgument = true,
+         .palette =
+             PaletteOffer{.order = 7, .title = QStringLiteral("Copy note as Markdown"), .when = hasNote},
+         .run = [weak](const QString &id) {
+             if (weak)
+                 weak->copyNote(id);
+         }});
+    table.add({.id = QStringLiteral("moveNoteUp"),
+               .palette =
+                   PaletteOffer{.order = 8, .title = QStringLiteral("Move note up"), .when = When::canMoveUp},
+               .run = [weak](const QString &) {
+                   if (weak)
+                       weak->sheet().moveFocusedNote(-1);
+               }});
+    table.add(
+        {.id = QStringLiteral("moveNoteDown"),
+         .palette =
+             PaletteOffer{.order = 9, .title = QStringLiteral("Move note down"), .when = When::canMoveDown},
+         .run = [weak](const QString &) {
+             if (weak)
+                 weak->sheet().moveFocusedNote(+1);
+         }});
+    table.add(
+        {.id = QStringLiteral("revealNote"),
+         .takesArgument = true,
+         .palette =
+             PaletteOffer{.order = 10, .title = PlatformText::text("palette.revealNote"), .when = hasNote},
+         .run = [weak](const QString &id) {
+             if (weak)
+                 weak->revealNote(id);
+         }});
+    // Collapsing and expanding one note; a note already so stays as it is.
+    auto setCollapsed = [weak](bool collapsed) {
+        return [weak, collapsed](const QString &id) {
+            NoteCard *card = weak ? weak->sheet().card(id) : nullptr;
+            if (card && card->isCollapsed() != collapsed)
+                card->toggleCollapsed();
+        };
+    };
+    table.add({.id = QStringLiteral("collapseNote"),
+               .takesArgument = true,
+               .palette = PaletteOffer{.order = 12,
+                                       .title = QStringLiteral("Collapse note"),
+                                       .when = When::canCollapseFocused},
+               .run = setCollapsed(true)});
+    table.add({.id = QStringLiteral("expandNote"),
+               .takesArgument = true,
+               .palette = PaletteOffer{.order = 13,
+                                       .title = QStringLiteral("Expand note"),
+                                       .when = When::canExpandFocused},
+               .run = setCollapsed(false)});
+    auto setAllCollapsed = [weak](bool collapsed) {
+        return [weak, collapsed](const QString &) {
+            if (weak)
+                weak->sheet().setAllCollapsed(collapsed);
+        };
+    };
+    table.add({.id = QStringLiteral("collapseAllNotes"),
+               .palette = PaletteOffer{.order = 14,
+                                       .title = QStringLiteral("Collapse all notes"),
+                                       .when = When::canCollapseAny},
+               .run = setAllCollapsed(true)});
+    table.add({.id = QStringLiteral("expandAllNotes"),
+               .palette = PaletteOffer{.order = 15,
+                                       .title = QStringLiteral("Expand all notes"),
+                                       .when = When::canExpandAny},
+               .run = setAllCollapsed(false)});
 
     // Escape with any modifiers: a confirmation, then the search, then the panel.
     table.add({.id = QStringLiteral("dismiss"),

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "views/PaletteCommand.h"
+
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace varnel {
 
@@ -14,6 +17,13 @@ class PanelController;
 class PanelCommands {
 public:
     static void add(PanelController &controller, CommandTable &table);
+
+    // The commands of the table the palette offers, as it lists them (keys in the form the
+    // user presses them).
+    static std::vector<PaletteCommand> paletteCommands(const CommandTable &table);
+
+    // The palette's place of its typed-text row, after every other command it lists.
+    static constexpr int paletteLast = 1000;
 
     // The width resizing to a text asks for: the text when all of it is one finite number.
     static std::optional<double> panelWidth(const QString &argument);

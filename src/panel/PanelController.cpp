@@ -19,13 +19,17 @@
 #include "panel/PanelWindow.h"
 #include "platform/DesktopSettings.h"
 #include "platform/Screens.h"
+#include "platform/Workspace.h"
 #include "views/Access.h"
+#include "views/CommandPalette.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
+#include "views/PaletteWindow.h"
 #include "views/PanelChrome.h"
 #include "views/SearchField.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -89,8 +93,21 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     connect(m_search, &PanelSearch::currentMoved, this, &PanelController::searchMovedTo);
     connect(m_search, &PanelSearch::presentationChanged, this, &PanelController::highlightMatches);
 
+    // The palette keeps the panel open while it floats over it; its choices come back here.
+    m_palette = new CommandPalette(this);
+    CommandPalette *palette = m_palette;
+    m_dismissal->addHolder(palette, &CommandPalette::openChanged, [palette] { return palette->isOpen(); });
+    connect(m_palette, &CommandPalette::jumpToNoteRequested, this, &PanelController::jumpToNote);
+    connect(m_palette, &CommandPalette::commandRequested, this, &PanelController::runPaletteCommand);
+    connect(m_palette, &CommandPalette::closed, this, &PanelController::paletteClosed);
+    connect(m_palette, &CommandPalette::announcementRequested, this, &PanelController::announce);
+
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
-    connect(window, &NotePanel::resignedKey, m_dismissal, &DismissalPolicy::windowResignedKey);
+    // The palette taking the keyboard from the panel is not the panel losing it.
+    connect(window, &NotePanel::resignedKey, this, [this] {
+        if (!m_palette->isOpen())
+            m_dismissal->windowResignedKey();
+    });
     connect(m_dismissal, &DismissalPolicy::dismiss, this, &PanelController::hide);
     connect(m_hotEdge, &HotEdgeWatcher::openRequested, this, [this](bool forDrag) { show(forDrag); });
 
@@ -200,6 +217,7 @@ void PanelController::hide()
     m_isShown = false;
     m_dismissal->panelHiding();
     m_hotEdge->rearm();
+    m_palette->close();
     if (isPreviewing())
         togglePreview();
     if (isSearchOpen())
@@ -299,8 +317,10 @@ bool PanelController::eventFilter(QObject *watched, QEvent *event)
     // A key press reaches the application's filters twice, once for the window and once for
     // the focused widget; only the widget's delivery is offered. Keys typed into other windows
     // (the tray menu, a note's menu, an alert) are theirs: Escape there closes them, not the panel.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == panel())
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    const QWidget *window = static_cast<QWidget *>(watched)->window();
+    if (window == panel() || (m_palette->isOpen() && window == m_palette->window()))
         return handleKeyPress(static_cast<QKeyEvent *>(event));
     return QObject::eventFilter(watched, event);
 }
@@ -309,7 +329,11 @@ bool PanelController::eventFilter(QObject *watched, QEvent *event)
 // key; a key no enabled command has goes on to the focused view.
 bool PanelController::handleKeyPress(QKeyEvent *event)
 {
-    const KeyAction action = KeyAction::fromEvent(*event, m_sheet->cards().size());
+    const KeyAction action = KeyAction::fromEvent(*event, m_sheet->noteCount());
+    // The open palette takes every key but Escape and the palette's own.
+    if (m_palette->isOpen())
+        return (action.kind == KeyAction::Kind::hide || action.kind == KeyAction::Kind::openPalette) &&
+               perform(action);
     if (action.kind != KeyAction::Kind::passThrough)
         return perform(action);
     // Keys outside the panel's own table, which other commands may have.
@@ -330,6 +354,10 @@ void PanelController::escape()
 {
     if (m_sheet->isConfirmingDelete()) {
         m_sheet->cancelAllConfirmations();
+        return;
+    }
+    if (m_palette->isOpen()) {
+        m_palette->close();
         return;
     }
     if (isSearchOpen()) {
@@ -483,6 +511,110 @@ void PanelController::toggleCheckbox()
 void PanelController::announce(const QString &text)
 {
     Announcement::post(panel(), text);
+}
+
+// The command palette
+
+bool PanelController::isPaletteOpen() const
+{
+    return m_palette->isOpen();
+}
+
+void PanelController::togglePalette()
+{
+    if (m_palette->isOpen()) {
+        m_palette->close();
+        return;
+    }
+    show(false);
+    if (!m_isShown)
+        return;
+    QList<NoteEntry> notes;
+    const QStringList ids = m_sheet->visibleNoteIDs();
+    const QStringList titles = m_sheet->tabLabels();
+    notes.reserve(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        notes.append({ids[i], titles.value(i)});
+    m_palette->open(panel(), notes, PanelCommands::paletteCommands(m_commands), paletteContext());
+}
+
+PaletteContext PanelController::paletteContext()
+{
+    NoteCard *focused = m_sheet->focusedCard();
+    if (!focused)
+        return {};
+    return {.hasNote = true,
+            .focusedNoteIsPinned = focused->isPinnedNote(),
+            .canMoveUp = m_sheet->neighbour(focused, -1) != nullptr,
+            .canMoveDown = m_sheet->neighbour(focused, +1) != nullptr,
+            .canCollapseFocused = focused->canCollapse() && !focused->isCollapsed(),
+            .canExpandFocused = focused->isCollapsed(),
+            .canCollapseAny = m_sheet->canCollapseAny(),
+            .canExpandAny = m_sheet->canExpandAny()};
+}
+
+void PanelController::jumpToNote(const QString &id)
+{
+    const qsizetype at = m_sheet->visibleNoteIDs().indexOf(id);
+    NoteCard *card = at < 0 ? nullptr : m_sheet->card(id);
+    if (!card)
+        return;
+    if (card->isCollapsed())
+        card->toggleCollapsed();
+    m_sheet->focusNote(at);
+    if (NoteCard *shown = m_sheet->existingCard(id))
+        shown->flash();
+}
+
+void PanelController::runPaletteCommand(const QString &id, const QString &typed)
+{
+    const Command *command = m_commands.find(id);
+    if (!command)
+        return;
+    if (command->palette && command->palette->role == PaletteOffer::Role::typedText) {
+        command->perform(typed);
+        return;
+    }
+    if (!command->takesArgument) {
+        command->perform();
+        return;
+    }
+    // Note commands act on the focused note; without one they do nothing.
+    if (NoteCard *focused = m_sheet->focusedCard())
+        command->perform(focused->id());
+}
+
+void PanelController::paletteClosed(bool keyboardLost)
+{
+    if (!m_isShown)
+        return;
+    if (keyboardLost) {
+        // To another program: the panel has lost it as well. To the panel (a click on it):
+        // the click decides where the keyboard goes.
+        if (!QApplication::activeWindow())
+            m_dismissal->windowResignedKey();
+        return;
+    }
+    panel()->raise();
+    panel()->activateWindow();
+    if (NoteCard *card = m_sheet->focusedCard())
+        card->textView()->setFocus(Qt::OtherFocusReason);
+    else
+        panel()->setFocus(Qt::OtherFocusReason);
+}
+
+void PanelController::copyNote(const QString &id)
+{
+    if (NoteCard *card = m_sheet->card(id))
+        QGuiApplication::clipboard()->setText(card->text());
+}
+
+void PanelController::revealNote(const QString &id)
+{
+    if (!m_platform.workspace)
+        return;
+    if (const std::optional<QString> path = m_store->url(id))
+        m_platform.workspace->reveal(*path);
 }
 
 // Following the screens, the content and the settings

@@ -2,6 +2,7 @@
 
 #include "panel/CommandTable.h"
 #include "platform/Platform.h"
+#include "views/PaletteContext.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -13,6 +14,7 @@ class QKeyEvent;
 
 namespace varnel {
 
+class CommandPalette;
 class DismissalPolicy;
 class HotEdgeWatcher;
 class NotePanel;
@@ -105,6 +107,20 @@ public:
     // Spoken by the desktop's screen reader.
     void announce(const QString &text);
 
+    // The command palette over the panel, and what its commands do beyond the keys'.
+    //
+    // Closes an open palette; otherwise opens it over the panel (shown first when hidden)
+    // with every note on the sheet and the commands the table offers it.
+    void togglePalette();
+    bool isPaletteOpen() const;
+    CommandPalette &palette() const { return *m_palette; }
+    // The state of the focused note the palette opens with; all false without one.
+    PaletteContext paletteContext();
+    // The note's text to the clipboard as plain text.
+    void copyNote(const QString &id);
+    // The note's file in the desktop's file manager.
+    void revealNote(const QString &id);
+
 signals:
     // The gear button asks for the Settings window.
     void settingsRequested();
@@ -129,6 +145,9 @@ private:
     void updateSearchStatus();
     void highlightMatches();
     void searchMovedTo(int tab);
+    void jumpToNote(const QString &id);
+    void runPaletteCommand(const QString &id, const QString &typed);
+    void paletteClosed(bool keyboardLost);
 
     Platform m_platform;
     Clock m_now;
@@ -140,6 +159,7 @@ private:
     DismissalPolicy *m_dismissal;
     HotEdgeWatcher *m_hotEdge;
     PanelSearch *m_search;
+    CommandPalette *m_palette;
     bool m_isShown = false;
     bool m_isPresenting = false;
     bool m_keyMonitorInstalled = false;

@@ -29,6 +29,8 @@ public:
     virtual bool increaseContrast() const = 0;
     virtual bool prefersDark() const = 0;
     virtual std::optional<QColor> accentColor() const { return std::nullopt; }
+    // No desktop publishes it today; a source that learns of it can say so.
+    virtual bool differentiateWithoutColor() const { return false; }
 
 signals:
     void changed();

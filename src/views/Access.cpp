@@ -51,7 +51,7 @@ bool Access::increaseContrast()
 
 bool Access::differentiateWithoutColor()
 {
-    return false;
+    return source() && source()->differentiateWithoutColor();
 }
 
 bool Access::prefersDark()

@@ -195,11 +195,11 @@ class ProgramCommandsTest : public LaunchedProgram {};
 TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
 {
     const QStringList basic{
-        "VarnelToggle",      "VarnelShow",          "VarnelHide",        "VarnelReloadConfig",
-        "VarnelTogglePin",   "VarnelNextTab",       "VarnelPreviousTab", "VarnelFontLarger",
-        "VarnelFontSmaller", "VarnelFontReset",     "VarnelOpenSearch",  "VarnelNextResult",
-        "VarnelTimestamp",   "VarnelTogglePreview", "VarnelNewNote",     "VarnelNewNoteWithText",
-        "VarnelShowPinned",
+        "VarnelToggle",          "VarnelShow",          "VarnelHide",          "VarnelReloadConfig",
+        "VarnelTogglePin",       "VarnelNextTab",       "VarnelPreviousTab",   "VarnelFontLarger",
+        "VarnelFontSmaller",     "VarnelFontReset",     "VarnelOpenSearch",    "VarnelNextResult",
+        "VarnelTimestamp",       "VarnelTogglePreview", "VarnelTogglePalette", "VarnelNewNote",
+        "VarnelNewNoteWithText", "VarnelShowPinned",
     };
     const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste",
                                "VarnelSetup"};

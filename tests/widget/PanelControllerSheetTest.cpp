@@ -1348,6 +1348,24 @@ TEST_F(LongSheetTest, AFarCardCanBeFocusedCollapsedAndDragged)
     expectCardsWhereTheSheetPlacesThem("after the drag");
 }
 
+// Ctrl+1...9 count the notes on the sheet, not the cards that happen to exist: with long
+// notes only the first few have cards when the panel opens.
+TEST_F(SheetTest, ControlDigitReachesNotesThatHaveNoCardYet)
+{
+    const QByteArray text = "# Long\n" + QByteArray("a line of words in the note\n").repeated(300);
+    for (int i = 0; i < 9; ++i)
+        writeNote(QStringLiteral("long%1").arg(i), text, 1000 + i);
+    start();
+    controller->show();
+    QCoreApplication::processEvents();
+    NoteSheet &sheet = controller->sheet();
+    ASSERT_LT(sheet.cards().size(), 9) << "every note has a card: the case is not shown";
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == controller->panel() ? target : controller->panel(),
+                    Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(sheet.visibleTab(), 8);
+}
+
 TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCards)
 {
     startWithLongSheet();
