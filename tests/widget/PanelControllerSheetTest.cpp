@@ -1421,7 +1421,9 @@ TEST_F(TallSheetTest, TheScrollRangeReachesTheLastNoteAndEachCardSitsWhereTheAri
     for (const int stop : {bar()->maximum() / 2, beyond, bar()->maximum() - 5000, bar()->maximum(), 0}) {
         bar()->setValue(stop);
         QCoreApplication::processEvents();
-        EXPECT_EQ(bar()->value(), stop);
+        // Off only by what the cards made there measure beyond their estimates: the note at
+        // the top stays put on screen when heights above it change.
+        EXPECT_NEAR(bar()->value(), stop, viewportHeight() / 4);
         expectCardsWhereTheSheetPlacesThem("scrolled to " + std::to_string(stop));
         EXPECT_EQ(bar()->maximum(), contentHeight() - viewportHeight()) << stop;
     }

@@ -1,5 +1,6 @@
 #include "views/DragHandle.h"
 #include "views/FadingClipView.h"
+#include "views/FlippedView.h"
 #include "views/KeycapView.h"
 #include "views/PointerButton.h"
 #include "views/PointerPopUpButton.h"
@@ -118,9 +119,9 @@ TEST(FadingClipView, FollowsScrolling)
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(200, 200);
-    auto *sheet = new QWidget;
-    sheet->resize(200, 1000);
-    view.setWidget(sheet);
+    auto *sheet = new FlippedView;
+    sheet->setContentHeight(1000);
+    view.setSheet(sheet);
     view.show();
     QApplication::processEvents();
     EXPECT_EQ(view.currentFade(), (FadingClipView::Fade{0, 28}));
