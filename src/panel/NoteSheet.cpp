@@ -16,7 +16,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QScopedValueRollback>
