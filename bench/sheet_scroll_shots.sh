@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of scrolling through a sheet of many notes (default 10,000), to be looked at:
+# Screenshots of scrolling through a sheet of many notes (default 10,000; SCALE=100 makes
+# each note a hundred times as long, so the sheet passes the 16,777,215 points Qt allows a
+# widget), to be looked at:
 # the cards follow each other without gaps or overlaps, and nothing jumps when the heights
 # of cards above the viewport become known. Notes are numbered down the sheet and their
 # lengths vary, so a missing, doubled or overlapping card shows. Run it through the
@@ -8,15 +10,17 @@
 set -euo pipefail
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 count=${COUNT:-10000}
+scale=${SCALE:-1}
 
 # Note 0 is the newest, so the sheet shows them in their numbers' order.
 mkdir -p "$VARNEL_SUPPORT_DIR"
 base=$(date +%s)
 for ((i = 0; i < count; i++)); do
   file="$VARNEL_SUPPORT_DIR/note-$(printf '%06d' "$i").md"
+  lines=$((i % 9 * 2 * scale))
   {
     echo "# Note $i"
-    for ((l = 1; l <= i % 9 * 2; l++)); do echo "line $l of note $i"; done
+    if ((lines > 0)); then seq -f "line %.0f of note $i" 1 "$lines"; fi
   } >"$file"
   touch -d "@$((base - 100000 + (count - i)))" "$file"
 done

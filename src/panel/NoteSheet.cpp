@@ -16,7 +16,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -27,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace varnel {
@@ -180,9 +180,10 @@ void NoteSheet::ensureTops()
         return;
     m_tops.resize(size_t(m_entries.size()) + 1);
     const NoteCard::Estimator estimate = estimator();
-    int top = 0;
+    // The scroll bar counts in ints: a sheet beyond their range ends there.
+    qint64 top = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        m_tops[size_t(i)] = top;
+        m_tops[size_t(i)] = int(top);
         Entry &entry = m_entries[i];
         if (const NoteCard *c = m_cards.value(entry.id)) {
             entry.height = c->height();
@@ -192,9 +193,9 @@ void NoteSheet::ensureTops()
             entry.height = e.height;
             entry.hasHiddenText = e.hasHiddenText;
         }
-        top += entry.height;
+        top = std::min<qint64>(top + entry.height, std::numeric_limits<int>::max());
     }
-    m_tops.back() = top;
+    m_tops.back() = int(top);
     m_topsValid = true;
 }
 
@@ -217,6 +218,11 @@ qsizetype NoteSheet::noteAt(double y)
     // The last top at or above y.
     const auto found = std::upper_bound(m_tops.begin(), m_tops.end() - 1, int(std::floor(y)));
     return std::clamp<qsizetype>(qsizetype(found - m_tops.begin()) - 1, 0, m_entries.size() - 1);
+}
+
+int NoteSheet::scrolled() const
+{
+    return m_notesScroll ? m_notesScroll->verticalScrollBar()->value() : 0;
 }
 
 double NoteSheet::documentTop(const NoteCard *card)
@@ -246,15 +252,10 @@ void NoteSheet::placeCards()
         anchor = m_anchor;
     m_orderChanged = false;
     const int width = cardWidth();
+    // The scroll area takes the new height at once, so the scroll range is current.
     auto setContentHeight = [this] {
-        if (!m_sheetView)
-            return;
-        m_sheetView->setContentHeight(m_tops.back());
-        if (m_notesScroll) {
-            // The scroll area takes the new height at once, so the scroll range is current.
-            QEvent request(QEvent::LayoutRequest);
-            QCoreApplication::sendEvent(m_notesScroll, &request);
-        }
+        if (m_sheetView)
+            m_sheetView->setContentHeight(m_tops.back());
     };
     auto keepAnchor = [this, &anchor, bar] {
         if (!anchor || !bar)
@@ -274,16 +275,12 @@ void NoteSheet::placeCards()
         ensureTops();
         setContentHeight();
         keepAnchor();
-        double scrolled = 0;
-        double viewport = m_chrome ? m_chrome->height() : 0;
-        if (bar) {
-            scrolled = bar->value();
-            viewport = m_notesScroll->viewport()->height();
-        }
+        const double offset = scrolled();
+        const double viewport = bar ? m_notesScroll->viewport()->height() : m_chrome ? m_chrome->height() : 0;
         bool changed = false;
         if (!m_entries.isEmpty()) {
-            from = noteAt(scrolled - viewport);
-            to = noteAt(scrolled + 2 * viewport);
+            from = noteAt(offset - viewport);
+            to = noteAt(offset + 2 * viewport);
             for (qsizetype i = from; i <= to; ++i) {
                 NoteCard *c = m_cards.value(m_entries[i].id);
                 if (!c)
@@ -304,7 +301,7 @@ void NoteSheet::placeCards()
                 c->resize(width, c->height());
             if (c->height() != m_entries[at].height)
                 changed = true;
-            c->move(0, m_tops[size_t(at)]);
+            c->move(0, m_tops[size_t(at)] - int(offset));
             if (c->isHidden())
                 c->show();
         }
@@ -313,12 +310,15 @@ void NoteSheet::placeCards()
     }
     m_topsValid = false;
     ensureTops();
-    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
-        if (const qsizetype at = m_positions.value(it.key(), -1); at >= 0)
-            it.value()->move(0, m_tops[size_t(at)]);
-    }
     setContentHeight();
     keepAnchor();
+    // The sheet view is only as tall as the viewport: each card sits as far up as the sheet
+    // is scrolled.
+    const int offset = scrolled();
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        if (const qsizetype at = m_positions.value(it.key(), -1); at >= 0)
+            it.value()->move(0, m_tops[size_t(at)] - offset);
+    }
     pruneCards(from, to);
     rememberAnchor();
 }
@@ -430,7 +430,7 @@ NoteCard *NoteSheet::makeCard(qsizetype at)
     m_topsValid = false;
     if (m_sheetView) {
         ensureTops();
-        card->move(0, m_tops[size_t(at)]);
+        card->move(0, m_tops[size_t(at)] - scrolled());
         card->show();
     } else {
         card->hide();

@@ -229,6 +229,9 @@ private:
     int heightOf(qsizetype at) const;
     // Where the card's top is in the sheet, counted from the sheet's top.
     double documentTop(const NoteCard *card);
+    // How far the sheet is scrolled: the sheet view shows the part from there down, and a
+    // card's place in the view is its top in the sheet less this.
+    int scrolled() const;
     void removeNote(const QString &id);
     void swapNotes(qsizetype i, qsizetype j);
     void onDragBegan(NoteCard *card);

@@ -9,16 +9,10 @@ void FlippedView::setContentHeight(int height)
     if (height == m_contentHeight)
         return;
     m_contentHeight = height;
-    setMinimumHeight(height);
-    updateGeometry();
+    emit contentHeightChanged(height);
 }
 
 QSize FlippedView::sizeHint() const
-{
-    return {0, m_contentHeight};
-}
-
-QSize FlippedView::minimumSizeHint() const
 {
     return {0, m_contentHeight};
 }

@@ -7,8 +7,10 @@ namespace varnel {
 // A plain container whose origin is its top left corner, so its content hangs from the
 // top. Qt's coordinates already run that way; the class names the role in the view tree.
 //
-// It has no layout: its owner places the children and says how tall the content is, which
-// is the least height the scroll area around it gives it.
+// It has no layout: its owner places the children and says how tall the content is. The
+// view itself is only as tall as the part of the content on screen: a widget cannot be
+// taller than QWIDGETSIZE_MAX, and years of notes are. The scroll area around it scrolls by
+// the content's height, and the owner places the children by how far it is scrolled.
 class FlippedView : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +20,9 @@ public:
     void setContentHeight(int height);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+
+signals:
+    void contentHeightChanged(int height);
 
 private:
     int m_contentHeight = 0;

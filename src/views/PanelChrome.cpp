@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace varnel {
@@ -144,8 +145,8 @@ void PanelChrome::buildTopRow()
     m_settingsButton = settingsButton;
 }
 
-// The sheet: cards hanging from the top of a flipped document view, which the sheet's owner
-// places one under the other.
+// The sheet: cards hanging from the top of a flipped view over the scroll area's viewport,
+// which the sheet's owner places one under the other by how far the sheet is scrolled.
 void PanelChrome::buildSheet()
 {
     auto *notesScroll = new FadingClipView;
@@ -153,12 +154,11 @@ void PanelChrome::buildSheet()
     notesScroll->setFrameShape(QFrame::NoFrame);
     notesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    notesScroll->setWidgetResizable(true);
     notesScroll->viewport()->setAutoFillBackground(false);
     notesScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *sheetView = new FlippedView;
     sheetView->setObjectName(QStringLiteral("sheetView"));
-    notesScroll->setWidget(sheetView);
+    notesScroll->setSheet(sheetView);
     // The scroll area fills its document; the slab is the sheet's only background.
     sheetView->setAutoFillBackground(false);
     m_notesScroll = notesScroll;
@@ -456,15 +456,30 @@ QString PanelChrome::gripFrameDescription() const
 QString PanelChrome::layoutDebugDescription() const
 {
     const QWidget *clip = m_notesScroll->viewport();
-    // The first card is the child at the sheet's top, when it has been made.
-    const QWidget *firstCard = m_sheetView->childAt(m_sheetView->width() / 2, 0);
-    while (firstCard && firstCard->parentWidget() != m_sheetView)
-        firstCard = firstCard->parentWidget();
+    // The frames are the document's: the whole sheet, at least as tall as the viewport, lies
+    // scrolled under it, and the cards are placed from its top.
+    const int scrolled = m_notesScroll->verticalScrollBar()->value();
+    const QRect document(0, -scrolled, m_sheetView->width(),
+                         std::max(m_sheetView->contentHeight(), clip->height()));
+    // The first card is the one at the sheet's top, when it has been made; the topmost there,
+    // as for a pointer.
+    QString firstCard = QStringLiteral("nil");
+    const QObjectList &children = m_sheetView->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        const auto *child = qobject_cast<const QWidget *>(*it);
+        if (!child || child->isHidden())
+            continue;
+        if (const QRect frame = child->geometry().translated(0, scrolled);
+            frame.contains(m_sheetView->width() / 2, 0)) {
+            firstCard = frameText(frame);
+            break;
+        }
+    }
     const QRect stack(0, 0, m_sheetView->width(), m_sheetView->contentHeight());
     return QStringLiteral("bar[") + frameText(m_searchField) + QStringLiteral("] scroll[") +
            frameText(m_notesScroll) + QStringLiteral("] clip[") + frameText(clip) + QStringLiteral("] doc[") +
-           frameText(m_sheetView) + QStringLiteral("] stack[") + frameText(stack) +
-           QStringLiteral("] card0[") + frameText(firstCard) + QStringLiteral("]");
+           frameText(document) + QStringLiteral("] stack[") + frameText(stack) + QStringLiteral("] card0[") +
+           firstCard + QStringLiteral("]");
 }
 
 } // namespace varnel

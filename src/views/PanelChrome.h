@@ -42,9 +42,8 @@ public:
     // An opaque chrome paints its slab without translucency (no compositor).
     explicit PanelChrome(bool opaque, QWidget *parent = nullptr);
 
-    // The sheet is a vertical layout of cards on a flipped view, the document of the notes
-    // scroll area. The layout ends in a stretch that keeps the cards at the top, so cards go
-    // before it: insertWidget(i) with i < count() - 1, never addWidget.
+    // The notes scroll area and the flipped view over its viewport, on which the sheet's
+    // owner places the cards by their heights and by how far the sheet is scrolled.
     FadingClipView *notesScroll() const;
     FlippedView *sheetView() const;
     QTextEdit *previewView() const;

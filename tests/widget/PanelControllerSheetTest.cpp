@@ -38,6 +38,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -868,7 +869,7 @@ TEST_F(SheetTest, ScrollingToACardLeavesItsTopEightPointsBelowTheTopAndBuildsEdi
     sheet.focusNote(20);
     NoteCard *twentieth = sheet.existingCard(ids[20]);
     ASSERT_TRUE(twentieth);
-    EXPECT_EQ(bar->value(), twentieth->y() - 8);
+    EXPECT_EQ(twentieth->mapTo(scroll->viewport(), QPoint()).y(), 8);
     EXPECT_TRUE(twentieth->isMaterialized());
     sheet.focusNote(0);
     EXPECT_EQ(bar->value(), 0);
@@ -1238,10 +1239,10 @@ protected:
     {
         return controller->panel()->findChild<FadingClipView *>()->verticalScrollBar();
     }
-    int viewportHeight() const
-    {
-        return controller->panel()->findChild<FadingClipView *>()->viewport()->height();
-    }
+    QWidget *viewport() const { return controller->panel()->findChild<FadingClipView *>()->viewport(); }
+    int viewportHeight() const { return viewport()->height(); }
+    // Where a card's top is in the sheet: its place on screen and how far the sheet is scrolled.
+    int sheetY(const QWidget *card) const { return card->mapTo(viewport(), QPoint()).y() + bar()->value(); }
 
     // Every card that exists sits where the arithmetic places its note, and reports the
     // height it paints; the cards on screen follow each other without gaps or overlaps.
@@ -1252,7 +1253,7 @@ protected:
         int top = 0;
         for (qsizetype i = 0; i < ids.size(); ++i) {
             if (const NoteCard *c = sheet().existingCard(ids[i])) {
-                EXPECT_EQ(c->y(), top) << ids[i].toStdString() << " " << when;
+                EXPECT_EQ(sheetY(c), top) << ids[i].toStdString() << " " << when;
                 EXPECT_EQ(c->height(), heights[i]) << ids[i].toStdString() << " " << when;
                 EXPECT_EQ(c->width(), controller->chrome().sheetView()->width()) << when;
             }
@@ -1311,7 +1312,7 @@ TEST_F(LongSheetTest, AHeightThatChangesAboveTheViewportMovesNothingOnScreen)
     above->setText(QString(QStringLiteral("more\n")).repeated(80), true);
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet().noteTop(top) - bar()->value(), onScreen);
-    EXPECT_EQ(sheet().existingCard(topID)->y() - bar()->value(), onScreen);
+    EXPECT_EQ(sheetY(sheet().existingCard(topID)) - bar()->value(), onScreen);
     expectCardsWhereTheSheetPlacesThem("after the change above");
 }
 
@@ -1325,7 +1326,7 @@ TEST_F(LongSheetTest, AFarCardCanBeFocusedCollapsedAndDragged)
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->textView()->hasFocus() || !controller->panel()->isActiveWindow());
     EXPECT_EQ(sheet().visibleTab(), far);
-    EXPECT_EQ(bar()->value(), c->y() - 8) << "the focused card's top is 8 points below the top";
+    EXPECT_EQ(bar()->value(), sheetY(c) - 8) << "the focused card's top is 8 points below the top";
     expectCardsWhereTheSheetPlacesThem("after focusing far down");
 
     // Collapsing: the index keeps it, the card and the report show it.
@@ -1399,6 +1400,79 @@ TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCard
     }
     // The report's title of a note without a card comes from its text as well.
     EXPECT_EQ(sheet().tabLabels()[count - 1], QStringLiteral("Note 0"));
+}
+
+} // namespace
+
+// Years of long notes: a sheet taller than the tallest widget Qt makes (16,777,215 pixels).
+// Scrolling, focusing and dragging reach its last note as they reach the first.
+namespace {
+
+class TallSheetTest : public LongSheetTest {
+protected:
+    static constexpr int tallCount = 300;
+
+    // Notes of thousands of short lines, tens of thousands of pixels each; their heights
+    // are estimated from the lines, and only the few near the viewport get a card. The
+    // oldest, at the bottom, is short.
+    void startWithTallSheet()
+    {
+        const QByteArray body = QByteArray("w\n").repeated(4000);
+        for (int i = 0; i < tallCount; ++i) {
+            const QByteArray text = "# Note " + QByteArray::number(i) + "\n" + (i == 0 ? "short" : body);
+            writeNote(QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0')), text, 100000 - i);
+        }
+        start();
+        controller->show();
+        QCoreApplication::processEvents();
+    }
+    int contentHeight() { return sheet().noteTop(sheet().noteCount()); }
+};
+
+TEST_F(TallSheetTest, TheScrollRangeReachesTheLastNoteAndEachCardSitsWhereTheArithmeticPlacesIt)
+{
+    startWithTallSheet();
+    ASSERT_GT(contentHeight(), QWIDGETSIZE_MAX) << "the notes are long enough";
+    EXPECT_EQ(bar()->maximum(), contentHeight() - viewportHeight());
+    EXPECT_LT(sheet().cards().size(), 60);
+    const int beyond = QWIDGETSIZE_MAX + 1000;
+    for (const int stop : {bar()->maximum() / 2, beyond, bar()->maximum() - 5000, bar()->maximum(), 0}) {
+        bar()->setValue(stop);
+        QCoreApplication::processEvents();
+        // Off only by what the cards made there measure beyond their estimates: the note at
+        // the top stays put on screen when heights above it change.
+        EXPECT_NEAR(bar()->value(), stop, viewportHeight() / 4);
+        expectCardsWhereTheSheetPlacesThem("scrolled to " + std::to_string(stop));
+        EXPECT_EQ(bar()->maximum(), contentHeight() - viewportHeight()) << stop;
+    }
+}
+
+TEST_F(TallSheetTest, TheLastNoteCanBeFocusedIntoViewAndDragged)
+{
+    startWithTallSheet();
+    const qsizetype last = sheet().noteCount() - 1;
+    const QString id = sheet().visibleNoteIDs()[last];
+    ASSERT_EQ(id, QStringLiteral("t000"));
+    sheet().focusNote(last);
+    QCoreApplication::processEvents();
+    NoteCard *c = sheet().existingCard(id);
+    ASSERT_TRUE(c);
+    ASSERT_GT(sheet().noteTop(last), QWIDGETSIZE_MAX);
+    EXPECT_EQ(bar()->value(), std::min(sheet().noteTop(last) - 8, bar()->maximum()));
+    EXPECT_EQ(sheetY(c), sheet().noteTop(last));
+    EXPECT_TRUE(viewport()->rect().contains(QRect(c->mapTo(viewport(), QPoint()), c->size())))
+        << "the short last card is wholly on screen";
+    EXPECT_TRUE(c->isVisible() && c->isMaterialized());
+    expectCardsWhereTheSheetPlacesThem("after focusing the last note");
+
+    // Dragged up past the middle of its neighbour, whose height comes from the arithmetic.
+    emit c->dragBegan(c);
+    emit c->dragMoved(c, -(c->height() / 2 + sheet().noteHeight(last - 1) / 2 + 4));
+    emit c->dragEnded(c);
+    EXPECT_EQ(sheet().visibleNoteIDs().indexOf(id), last - 1);
+    EXPECT_EQ(storedOrder().indexOf(id), last - 1);
+    QCoreApplication::processEvents();
+    expectCardsWhereTheSheetPlacesThem("after the drag");
 }
 
 } // namespace

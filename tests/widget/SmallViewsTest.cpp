@@ -1,5 +1,6 @@
 #include "views/DragHandle.h"
 #include "views/FadingClipView.h"
+#include "views/FlippedView.h"
 #include "views/KeycapView.h"
 #include "views/PointerButton.h"
 #include "views/PointerPopUpButton.h"
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -118,9 +121,9 @@ TEST(FadingClipView, FollowsScrolling)
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(200, 200);
-    auto *sheet = new QWidget;
-    sheet->resize(200, 1000);
-    view.setWidget(sheet);
+    auto *sheet = new FlippedView;
+    sheet->setContentHeight(1000);
+    view.setSheet(sheet);
     view.show();
     QApplication::processEvents();
     EXPECT_EQ(view.currentFade(), (FadingClipView::Fade{0, 28}));
@@ -128,6 +131,41 @@ TEST(FadingClipView, FollowsScrolling)
     EXPECT_EQ(view.currentFade(), (FadingClipView::Fade{10, 28}));
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     EXPECT_EQ(view.currentFade(), (FadingClipView::Fade{28, 0}));
+}
+
+TEST(FadingClipView, BringsTheFieldTheFocusMovesToIntoView)
+{
+    FadingClipView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(200, 200);
+    auto *sheet = new FlippedView;
+    sheet->setContentHeight(1000);
+    view.setSheet(sheet);
+    QScrollBar *bar = view.verticalScrollBar();
+    // The content is placed by how far it is scrolled, as the note sheet places its cards.
+    auto *first = new QPushButton(sheet);
+    auto *second = new QPushButton(sheet);
+    constexpr int secondTop = 700;
+    auto place = [&] {
+        first->move(0, 10 - bar->value());
+        second->move(0, secondTop - bar->value());
+    };
+    QObject::connect(bar, &QScrollBar::valueChanged, &view, place);
+    place();
+    view.show();
+    QApplication::processEvents();
+    first->setFocus();
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(view.focusWidget(), second);
+    // Below the viewport: it comes up to 50 points above the bottom.
+    EXPECT_EQ(bar->value(), secondTop + second->height() + 50 - 200);
+    EXPECT_EQ(second->mapTo(view.viewport(), QPoint()).y(), 200 - 50 - second->height());
+    QTest::keyClick(second, Qt::Key_Backtab);
+    ASSERT_EQ(view.focusWidget(), first);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(SmallViews, RulesKeycapsAndPointerButtons)
