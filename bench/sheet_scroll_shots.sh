@@ -12,7 +12,8 @@ source "$(dirname "$0")/../tests/e2e/lib.sh"
 count=${COUNT:-10000}
 scale=${SCALE:-1}
 
-# Note 0 is the newest, so the sheet shows them in their numbers' order.
+# Notes missing from the index come onto the sheet by ID, the highest first, so the
+# sheet counts down from the last number to note 0 at the bottom.
 mkdir -p "$VARNEL_SUPPORT_DIR"
 base=$(date +%s)
 for ((i = 0; i < count; i++)); do
