@@ -12,8 +12,8 @@ source "$(dirname "$0")/../tests/e2e/lib.sh"
 count=${COUNT:-10000}
 scale=${SCALE:-1}
 
-# Notes missing from the index come onto the sheet by ID, the highest first, so the
-# sheet counts down from the last number to note 0 at the bottom.
+# Without an index the notes are ordered by the number their IDs end in, the highest
+# first, so the sheet counts down from the last number to note 0 at the bottom.
 mkdir -p "$VARNEL_SUPPORT_DIR"
 base=$(date +%s)
 for ((i = 0; i < count; i++)); do
