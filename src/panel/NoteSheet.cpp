@@ -95,7 +95,9 @@ void NoteSheet::setStore(NoteStore *store)
 
 bool NoteSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sheetView && event->type() == QEvent::Resize && cardWidth() != m_estimatedWidth) {
+    // The type first: the view's own destruction sends events through here, and a QPointer
+    // cannot be read while its object is half destroyed.
+    if (event->type() == QEvent::Resize && watched == m_sheetView && cardWidth() != m_estimatedWidth) {
         invalidateTops();
         scheduleMaterialize();
     }
