@@ -1,3 +1,4 @@
+#include "PanelOnFolder.h"
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -25,18 +26,11 @@ namespace {
 
 // A controller on a folder of its own: P is bookmarked, A long enough to collapse, B and C
 // short.
-class PanelPaletteTest : public ::testing::Test {
+class PanelPaletteTest : public PanelOnFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QFile::remove(Settings::configPath());
-        Settings s = Settings::defaults();
-        s.animationDuration = 0;
-        s.hotEdgeEnabled = false;
-        s.notesDirectory = folder.path();
-        setSettings(s);
-        ASSERT_TRUE(updateSettings([&s](Settings &stored) { stored = s; }));
+        PanelOnFolder::SetUp();
         QByteArray a = "Alpha\n";
         for (int i = 0; i < 40; ++i)
             a += "line " + QByteArray::number(i) + "\n";
@@ -44,29 +38,12 @@ protected:
         write("A", a);
         write("B", "Beta\n");
         write("C", "Gamma\n");
-        NoteIndex index;
         NoteRef pinned(QStringLiteral("P"));
         pinned.pinned = true;
-        index.notes = {pinned, NoteRef(QStringLiteral("A")), NoteRef(QStringLiteral("B")),
-                       NoteRef(QStringLiteral("C"))};
-        ASSERT_TRUE(NoteStore(folder.path()).saveIndex(index));
-        fake.screens.list = {FakeScreens::make(QStringLiteral("SCREEN"), QRect(0, 0, 1440, 900))};
-        fake.screens.pointer = QPoint(700, 400);
-        controller = std::make_unique<PanelController>(fake.platform(), [this] { return now; });
-        controller->show();
+        writeIndex({pinned, NoteRef(QStringLiteral("A")), NoteRef(QStringLiteral("B")),
+                    NoteRef(QStringLiteral("C"))});
+        start().show();
         ASSERT_TRUE(controller->isShown());
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        setSettings(Settings::defaults());
-        QFile::remove(Settings::configPath());
-    }
-    void write(const char *id, const QByteArray &text)
-    {
-        QFile file(folder.filePath(QString::fromLatin1(id) + QStringLiteral(".md")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
     }
     void focus(const char *id)
     {
@@ -101,11 +78,6 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir folder;
-    FakePlatform fake;
-    QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(14, 7), Qt::UTC);
-    std::unique_ptr<PanelController> controller;
 };
 
 } // namespace

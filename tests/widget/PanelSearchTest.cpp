@@ -1,5 +1,6 @@
 #include "panel/PanelSearch.h"
 
+#include "PanelOnFolder.h"
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -35,20 +36,11 @@ namespace {
 
 // A controller on a notes folder of its own: A holds "milk" four times, B three times, C
 // not at all. A is long enough to collapse.
-class PanelSearchTest : public ::testing::Test {
+class PanelSearchTest : public PanelOnFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QFile::remove(Settings::configPath());
-        Settings s = Settings::defaults();
-        s.animationDuration = 0;
-        s.hotEdgeEnabled = false;
-        s.notesDirectory = folder.path();
-        s.timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-        setSettings(s);
-        // Changes made in the panel start from the file: it names this folder too.
-        ASSERT_TRUE(updateSettings([&s](Settings &stored) { stored = s; }));
+        PanelOnFolder::SetUp();
         QByteArray a = "milk and Milk\n";
         for (int i = 0; i < 40; ++i)
             a += "line " + QByteArray::number(i) + "\n";
@@ -56,32 +48,8 @@ protected:
         write("A", a);
         write("B", "milk\nmilk\nmilk\n");
         write("C", "bread\n");
-        NoteIndex index;
-        index.notes = {NoteRef(QStringLiteral("A")), NoteRef(QStringLiteral("B")),
-                       NoteRef(QStringLiteral("C"))};
-        ASSERT_TRUE(NoteStore(folder.path()).saveIndex(index));
-        fake.screens.list = {FakeScreens::make(QStringLiteral("SCREEN"), QRect(0, 0, 1440, 900))};
-        fake.screens.pointer = QPoint(700, 400);
-    }
-
-    void TearDown() override
-    {
-        controller.reset();
-        setSettings(Settings::defaults());
-        QFile::remove(Settings::configPath());
-    }
-
-    void write(const char *id, const QByteArray &text)
-    {
-        QFile file(folder.filePath(QString::fromLatin1(id) + QStringLiteral(".md")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    PanelController &start()
-    {
-        controller = std::make_unique<PanelController>(fake.platform(), [this] { return now; });
-        return *controller;
+        writeIndex(
+            {NoteRef(QStringLiteral("A")), NoteRef(QStringLiteral("B")), NoteRef(QStringLiteral("C"))});
     }
 
     NoteCard *card(const char *id) const { return controller->sheet().card(QString::fromLatin1(id)); }
@@ -102,11 +70,6 @@ protected:
         QTest::keyClick(target && target->window() == controller->panel() ? target : controller->panel(), key,
                         modifiers);
     }
-
-    QTemporaryDir folder;
-    FakePlatform fake;
-    QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(14, 7), Qt::UTC);
-    std::unique_ptr<PanelController> controller;
 };
 
 } // namespace
