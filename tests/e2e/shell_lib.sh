@@ -113,3 +113,17 @@ stays_hidden() {
     sleep "$1"
     [ "$(state panelShown)" = false ] || fail "the panel opened: $2"
 }
+
+# sheet_position ID: where the note is on the sheet, from 0.
+sheet_position() { state noteIDs | tr ',' '\n' | grep -nx "$1" | cut -d: -f1 | awk '{print $1 - 1}'; }
+
+# show_with_keyboard: shows the panel by automation and waits until it has the keyboard.
+# Shown again less than about a second after it hid, the panel does not always get the
+# keyboard from openbox, so a hide settles first.
+show_with_keyboard() {
+    sleep 1
+    post VarnelShow
+    wait_state panelShown true
+    wait_state panelKey true
+    sleep 0.3
+}

@@ -15,16 +15,6 @@ touch -d '-3 hours' "$notes/shopping.md"
 touch -d '-2 hours' "$notes/recipes.md"
 touch -d '-1 hours' "$notes/work.md"
 
-position() { state noteIDs | tr ',' '\n' | grep -nx "$1" | cut -d: -f1 | awk '{print $1 - 1}'; }
-
-show_panel() {
-    sleep 1
-    post VarnelShow
-    wait_state panelShown true
-    wait_state panelKey true
-    sleep 0.3
-}
-
 # palette_window: the id of the application's visible window that is 320 wide.
 palette_window() {
     local id
@@ -37,9 +27,9 @@ palette_window() {
 
 start_app
 wait_state noteCount 3
-show_panel
+show_with_keyboard
 post VarnelClickNoteText work
-wait_state currentTab "$(position work)"
+wait_state currentTab "$(sheet_position work)"
 
 # Ctrl+K opens the palette over the panel, centred on it, 64 below its top.
 xdotool key ctrl+k
@@ -65,7 +55,7 @@ xdotool type --delay 30 "recip"
 sleep 0.2
 xdotool key Return
 wait_state paletteOpen false
-wait_state currentTab "$(position recipes)"
+wait_state currentTab "$(sheet_position recipes)"
 [ "$(state panelShown)" = true ] || fail "choosing a note hid the panel"
 wait_state panelKey true
 
@@ -96,7 +86,7 @@ xdotool key Escape
 wait_state panelShown false
 
 # Automation.
-show_panel
+show_with_keyboard
 post VarnelTogglePalette
 wait_state paletteOpen true
 post VarnelTogglePalette
@@ -108,7 +98,7 @@ portal=$E2E_WORK/portal.out
 bg_start "$portal" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
 wait_for 10 grep -qx serving "$portal" || fail "the fake portal did not start: $(cat "$portal.err")"
 start_app
-show_panel
+show_with_keyboard
 xdotool key ctrl+k
 wait_state paletteOpen true
 xdotool type --delay 30 "no"

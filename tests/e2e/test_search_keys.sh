@@ -16,26 +16,13 @@ touch -d '-3 hours' "$notes/shopping.md"
 touch -d '-2 hours' "$notes/recipes.md"
 touch -d '-1 hours' "$notes/work.md"
 
-# position ID: where the note is on the sheet, from 0.
-position() { state noteIDs | tr ',' '\n' | grep -nx "$1" | cut -d: -f1 | awk '{print $1 - 1}'; }
-
-# Shown again less than about a second after it hid, the panel does not always get the
-# keyboard from openbox; the test lets a hide settle first.
-show_panel() {
-    sleep 1
-    post VarnelShow
-    wait_state panelShown true
-    wait_state panelKey true
-    sleep 0.3
-}
-
 start_app
 wait_state noteCount 3
-shopping=$(position shopping)
-recipes=$(position recipes)
+shopping=$(sheet_position shopping)
+recipes=$(sheet_position recipes)
 # The matches in sheet order: two in the shopping list, one in the recipes, whichever is first.
 if [ "$shopping" -lt "$recipes" ]; then order=("$shopping" "$shopping" "$shopping" "$recipes"); else order=("$recipes" "$shopping" "$shopping" "$shopping"); fi
-show_panel
+show_with_keyboard
 
 xdotool key ctrl+f
 wait_state searchOpen true
@@ -71,7 +58,7 @@ xdotool key Escape
 wait_state panelShown false
 
 # The preview shows the focused note and goes away with the second Ctrl+P.
-show_panel
+show_with_keyboard
 post VarnelClickNoteText recipes
 wait_state currentTab "$recipes"
 xdotool key ctrl+p
@@ -87,7 +74,7 @@ wait_state panelShown false
 wait_state previewing false
 
 # The same actions by automation.
-show_panel
+show_with_keyboard
 post VarnelSearch milk
 wait_state searchStatus "1 of 4"
 post VarnelNextResult
@@ -109,7 +96,7 @@ post VarnelFontReset
 wait_state fontSize 13
 grep -q '"fontSize" : 13' "$notes/config.json" || fail "config.json: $(cat "$notes/config.json")"
 post VarnelClickNoteText work
-wait_state currentTab "$(position work)"
+wait_state currentTab "$(sheet_position work)"
 post VarnelTimestamp
 wait_for 5 grep -qE '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}' "$notes/work.md" ||
     fail "no timestamp reached the note: $(cat "$notes/work.md")"
@@ -120,7 +107,7 @@ portal=$E2E_WORK/portal.out
 bg_start "$portal" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
 wait_for 10 grep -qx serving "$portal" || fail "the fake portal did not start: $(cat "$portal.err")"
 start_app
-show_panel
+show_with_keyboard
 xdotool key ctrl+f
 wait_state searchOpen true
 xdotool type --delay 30 "milk"
