@@ -4,9 +4,11 @@
 #include "app/SetupFlow.h"
 #include "app/settings/HotKeyRecorder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -279,6 +281,25 @@ TEST_F(SetupWizardTest, RadioButtonsAnswerAndTheCounterFollowsAtOnce)
     EXPECT_EQ(checkedOptions(), QStringList{QStringLiteral("No \u2014 I\u2019ll use the hotkey")});
     button("setupNext")->click();
     EXPECT_EQ(wizard->step(), SetupStep::login);
+}
+
+TEST_F(SetupWizardTest, ReturnContinuesAndEscapeGoesBackWhereThereIsABack)
+{
+    QApplication::setActiveWindow(wizard.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+    const auto press = [this](Qt::Key key) {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : wizard.get(), key);
+    };
+    press(Qt::Key_Escape);
+    EXPECT_EQ(wizard->step(), SetupStep::side) << "no Back on the first page";
+    press(Qt::Key_Return);
+    EXPECT_EQ(wizard->step(), SetupStep::hover);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(wizard->step(), SetupStep::zone);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(wizard->step(), SetupStep::hover);
+    EXPECT_TRUE(endings.empty());
 }
 
 TEST_F(SetupWizardTest, TryItNowEndsWithTheChoicesOnceAndClosingAfterwardsDoesNothing)
