@@ -26,14 +26,34 @@ using namespace varnel;
 
 namespace {
 
-// A folder of `count` notes, written once, made the settings' notes folder.
-QString notesFolder(int count)
+enum class Letters { accented, asciiOnly };
+
+// The corpus's notes with their diacritics dropped: text that is ASCII throughout.
+QStringList withoutDiacritics(const QStringList &notes)
 {
-    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
-    auto &folder = folders[count];
+    QStringList plain;
+    plain.reserve(notes.size());
+    for (const QString &note : notes) {
+        QString text;
+        for (const QChar c : note.normalized(QString::NormalizationForm_KD)) {
+            if (c.unicode() < 0x80)
+                text += c;
+        }
+        plain << text;
+    }
+    return plain;
+}
+
+// A folder of `count` notes, written once, made the settings' notes folder.
+QString notesFolder(int count, Letters letters = Letters::accented)
+{
+    static std::map<std::pair<int, Letters>, std::unique_ptr<QTemporaryDir>> folders;
+    auto &folder = folders[{count, letters}];
     if (!folder) {
         folder = std::make_unique<QTemporaryDir>();
-        bench::NoteCorpus::write(bench::NoteCorpus::notes(count), folder->path());
+        const QStringList notes = bench::NoteCorpus::notes(count);
+        bench::NoteCorpus::write(letters == Letters::asciiOnly ? withoutDiacritics(notes) : notes,
+                                 folder->path());
     }
     Settings s = Settings::defaults();
     s.animationDuration = 0;
@@ -139,9 +159,11 @@ BENCHMARK(BM_ShowStep)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchma
 
 // A search over every note's text as the sheet runs it: those of notes with a card from the
 // card, the others decoded one at a time from what the sheet keeps.
+// The second argument 1 makes every note ASCII, as many people's notes are: the sheet then
+// passes over the notes without the query's letters undecoded.
 void BM_SearchSheet(benchmark::State &state)
 {
-    notesFolder(int(state.range(0)));
+    notesFolder(int(state.range(0)), state.range(1) ? Letters::asciiOnly : Letters::accented);
     FakePlatform fake;
     PanelController controller(platform(fake));
     QCoreApplication::processEvents();
@@ -152,7 +174,7 @@ void BM_SearchSheet(benchmark::State &state)
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_SearchSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSheet)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // All the texts decoded at once, which a search does not need.
 void BM_SheetTexts(benchmark::State &state)

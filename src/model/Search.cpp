@@ -407,4 +407,17 @@ QList<SearchHit> Search::run(const QString &query, qsizetype count, const TextAt
     return hits;
 }
 
+std::optional<QByteArray> Search::asciiNeedle(const QString &query)
+{
+    const std::u16string folded = foldedQuery(QStringView(query).trimmed());
+    QByteArray needle;
+    needle.reserve(qsizetype(folded.size()));
+    for (const char16_t unit : folded) {
+        if (unit >= 0x80)
+            return std::nullopt;
+        needle.append(char(unit));
+    }
+    return needle;
+}
+
 } // namespace varnel

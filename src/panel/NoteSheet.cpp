@@ -485,6 +485,7 @@ void NoteSheet::setEntryBytes(Entry &entry, QByteArray text)
 {
     entry.lines = NoteCard::lineLengths(text);
     entry.lines.squeeze();
+    entry.ascii = std::all_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) < 0x80; });
     entry.text = std::move(text);
     // A conversion to UTF-8 reserves room for the worst case: three bytes a character.
     entry.text.squeeze();
@@ -551,6 +552,7 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     for (const Entry &entry : std::as_const(m_entries)) {
         Entry &carried = known[entry.id];
         carried.text = entry.text;
+        carried.ascii = entry.ascii;
         carried.lines = entry.lines;
     }
 
@@ -734,10 +736,19 @@ QList<SearchHit> NoteSheet::search(const QString &query) const
     // Each text on its own, a leading U+FEFF kept as QString::fromUtf8 keeps it.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return Search::run(query, m_entries.size(), [this, &decoder](qsizetype at, QString &buffer) {
+    // Most notes hold no match: an ASCII text without the query's bytes is passed over
+    // undecoded, as an empty text.
+    const std::optional<QByteArray> needle = Search::asciiNeedle(query);
+    return Search::run(query, m_entries.size(), [this, &decoder, &needle](qsizetype at, QString &buffer) {
         const Entry &entry = m_entries[at];
         if (const NoteCard *c = m_cards.value(entry.id)) {
             buffer = c->text();
+            return;
+        }
+        if (entry.ascii &&
+            (!needle ||
+             !QLatin1StringView(entry.text).contains(QLatin1StringView(*needle), Qt::CaseInsensitive))) {
+            buffer.clear();
             return;
         }
         // In place: a UTF-8 text never takes more UTF-16 units than it has bytes.

@@ -181,6 +181,8 @@ private:
         QDateTime created;
         // The text as its file held it, or as its card had it when the card went.
         QByteArray text;
+        // The text is ASCII alone: a search can look at its bytes before decoding it.
+        bool ascii = false;
         // Its lines' lengths, for estimating the card's height.
         QList<quint16> lines;
         bool loaded = false;

@@ -1219,12 +1219,13 @@ protected:
     static constexpr int count = 400;
 
     // Notes of different lengths, newest first on the sheet: "n000" is at the bottom.
-    void startWithLongSheet()
+    // `texts` replaces the texts of some positions, keeping their place on the sheet.
+    void startWithLongSheet(const QHash<int, QByteArray> &texts = {})
     {
         for (int i = 0; i < count; ++i) {
             QByteArray text = "# Note " + QByteArray::number(i) + "\n";
             text += QByteArray("a line of words in the note\n").repeated(i % 7 * 4);
-            writeNote(idAt(count - 1 - i), text, 100000 - i);
+            writeNote(idAt(count - 1 - i), texts.value(count - 1 - i, text), 100000 - i);
         }
         start();
         controller->show();
@@ -1400,6 +1401,28 @@ TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCard
     }
     // The report's title of a note without a card comes from its text as well.
     EXPECT_EQ(sheet().tabLabels()[count - 1], QStringLiteral("Note 0"));
+}
+
+// The sheet passes over notes of ASCII text that lack the query's letters without decoding
+// them; it finds exactly what a search of every text finds, queries that fold to ASCII
+// from other letters included.
+TEST_F(LongSheetTest, TheSheetsSearchFindsWhatASearchOfEveryTextFinds)
+{
+    startWithLongSheet({{count - 2, "Stra\xc3\x9f"
+                                    "e and caf\xc3\xa9, \xe6\x97\xa5\xe6\x9c\xac\n"},
+                        {count - 3, "strasse and CAFE\nthe file\n"},
+                        {count - 4, "ca\xcc\x81"
+                                    "fe\n"}});
+    ASSERT_EQ(sheet().existingCard(idAt(count - 2)), nullptr) << "the notes searched have no cards";
+    const QStringList texts = sheet().noteTexts();
+    for (const char *query : {"STRASSE", "\xc3\x9f", "caf\xc3\xa9", "CAFE", "\xef\xac\x81",
+                              "\xe6\x97\xa5\xe6\x9c\xac", "line", "note 39", " ", "zebra"}) {
+        const QString q = QString::fromUtf8(query);
+        const QList<SearchHit> all = Search::run(q, texts);
+        EXPECT_EQ(sheet().search(q), all) << query;
+    }
+    EXPECT_EQ(sheet().search(QStringLiteral("strasse")).size(), 2);
+    EXPECT_EQ(sheet().search(QStringLiteral("cafe")).size(), 3);
 }
 
 } // namespace
