@@ -127,3 +127,11 @@ show_with_keyboard() {
     wait_state panelKey true
     sleep 0.3
 }
+
+# prefer_dark: a fake settings portal on the test bus that says the desktop prefers dark,
+# for the program started next.
+prefer_dark() {
+    local portal=$E2E_WORK/portal.out
+    bg_start "$portal" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
+    wait_for 10 grep -qx serving "$portal" || fail "the fake portal did not start: $(cat "$portal.err" 2>/dev/null)"
+}

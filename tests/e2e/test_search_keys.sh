@@ -103,9 +103,7 @@ wait_for 5 grep -qE '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}' "$notes/work.
 stop_app
 
 # Dark: the desktop prefers it through the settings portal.
-portal=$E2E_WORK/portal.out
-bg_start "$portal" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
-wait_for 10 grep -qx serving "$portal" || fail "the fake portal did not start: $(cat "$portal.err")"
+prefer_dark
 start_app
 show_with_keyboard
 xdotool key ctrl+f

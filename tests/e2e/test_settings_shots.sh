@@ -30,8 +30,7 @@ start_app
 shoot_panes light
 stop_app
 
-bg_start "$E2E_WORK/portal.out" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
-wait_for 10 grep -qx serving "$E2E_WORK/portal.out" || fail "the fake portal did not start"
+prefer_dark
 start_app
 shoot_panes dark
 log "ok"

@@ -69,8 +69,7 @@ stop_app
 
 # Dark, from an empty folder again: the pages, then Skip Setup.
 rm -rf "$VARNEL_SUPPORT_DIR"
-bg_start "$E2E_WORK/portal.out" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
-wait_for 10 grep -qx serving "$E2E_WORK/portal.out" || fail "the fake portal did not start"
+prefer_dark
 start_app
 page side side-dark
 setup next
