@@ -27,6 +27,19 @@ void sendMouse(QWidget *target, QEvent::Type type, QPointF global, Qt::MouseButt
     QApplication::sendEvent(target, &event);
 }
 
+// A 200-point view without frame or scroll bars over a sheet 1,000 points tall.
+FlippedView *putSheetIn(FadingClipView &view)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(200, 200);
+    auto *sheet = new FlippedView;
+    sheet->setContentHeight(1000);
+    view.setSheet(sheet);
+    return sheet;
+}
+
 } // namespace
 
 TEST(ResizeGrip, SizeGrowsAwayFromTheDockedEdge)
@@ -117,13 +130,7 @@ TEST(FadingClipView, EachEdgeFadesOverTheHiddenContentBeyondItAtMost28)
 TEST(FadingClipView, FollowsScrolling)
 {
     FadingClipView view;
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(200, 200);
-    auto *sheet = new FlippedView;
-    sheet->setContentHeight(1000);
-    view.setSheet(sheet);
+    putSheetIn(view);
     view.show();
     QApplication::processEvents();
     EXPECT_EQ(view.currentFade(), (FadingClipView::Fade{0, 28}));
@@ -136,13 +143,7 @@ TEST(FadingClipView, FollowsScrolling)
 TEST(FadingClipView, BringsTheFieldTheFocusMovesToIntoView)
 {
     FadingClipView view;
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(200, 200);
-    auto *sheet = new FlippedView;
-    sheet->setContentHeight(1000);
-    view.setSheet(sheet);
+    FlippedView *sheet = putSheetIn(view);
     QScrollBar *bar = view.verticalScrollBar();
     // The content is placed by how far it is scrolled, as the note sheet places its cards.
     auto *first = new QPushButton(sheet);
