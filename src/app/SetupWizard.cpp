@@ -58,6 +58,8 @@ SetupWizard::SetupWizard(const SetupChoices &choices, QWidget *parent)
     title.setWeight(QFont::DemiBold);
     m_titleLabel->setFont(title);
     m_detailLabel = wrappingLabel(this, QStringLiteral("setupDetail"));
+    m_storeProblem = wrappingLabel(this, QStringLiteral("setupStoreProblem"));
+    m_storeProblem->hide();
 
     m_diagram = new SetupDiagramView(this);
     m_icon = new QLabel(this);
@@ -131,6 +133,7 @@ SetupWizard::SetupWizard(const SetupChoices &choices, QWidget *parent)
     stack->addSpacing(18 - 12);
     stack->addWidget(m_optionsBox);
     stack->addWidget(m_recorderRow);
+    stack->addWidget(m_storeProblem);
     stack->addStretch(1);
     stack->addLayout(buttonRow);
 
@@ -157,12 +160,29 @@ void SetupWizard::render()
 
     renderOptions();
 
+    m_storeProblem->setVisible(step == SetupStep::done && !m_storeProblem->text().isEmpty());
+
     m_recorder->setSpec(m_flow.choices().hotKey);
     m_recorderRow->setVisible(step == SetupStep::hover);
 
     m_skipButton->setVisible(step != SetupStep::done);
     m_backButton->setVisible(step != SetupStep::side);
     m_nextButton->setText(m_flow.nextTitle());
+
+    if (m_renderedStep != step) {
+        m_renderedStep = step;
+        focusAnswer();
+    }
+}
+
+void SetupWizard::focusAnswer()
+{
+    // Without this the keyboard falls to whatever follows the answer it was on, which was
+    // taken down with its page: Skip Setup, where Space ends the setup unasked.
+    QWidget *target = m_nextButton;
+    if (!m_radios.isEmpty())
+        target = m_radios.value(m_flow.selectedIndex(), m_radios.first());
+    target->setFocus(Qt::TabFocusReason);
 }
 
 void SetupWizard::renderOptions()
@@ -187,6 +207,14 @@ void SetupWizard::renderOptions()
             // At once, not when the layout gets round to it: the page is one piece.
             radio->setVisible(true);
             m_radios << radio;
+        }
+        // In the order they are seen: the answers, the shortcut, then the button row.
+        QWidget *previous = nullptr;
+        for (QWidget *widget : QList<QWidget *>(m_radios.begin(), m_radios.end()) +
+                                   QList<QWidget *>{m_recorder, m_skipButton, m_backButton, m_nextButton}) {
+            if (previous)
+                setTabOrder(previous, widget);
+            previous = widget;
         }
     }
     const int selected = m_flow.selectedIndex();
@@ -275,6 +303,12 @@ void SetupWizard::present()
     activateWindow();
 }
 
+void SetupWizard::setStoreProblem(const QString &problem)
+{
+    m_storeProblem->setText(problem);
+    render();
+}
+
 void SetupWizard::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange)
@@ -301,6 +335,10 @@ void SetupWizard::applyAppearance()
         options.setColor(QPalette::Text, Qt::white);
     }
     m_optionsBox->setPalette(options);
+    QPalette warning = palette();
+    warning.setColor(QPalette::WindowText,
+                     WindowPalette::isDark(warning) ? QColor(255, 159, 10) : QColor(200, 100, 0));
+    m_storeProblem->setPalette(warning);
     m_diagram->update();
 }
 
