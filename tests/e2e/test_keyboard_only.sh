@@ -72,19 +72,15 @@ shot keyboard-settings-general-hover >/dev/null
 key space
 wait_for 5 jq -e '.hotEdgeEnabled == false' "$CONFIG" || fail "Space did not turn Hover off: $(cat "$CONFIG")"
 
-# Shift+Tab back round to the pane buttons, and Right to the next pane.
-for _ in $(seq 30); do
-    [ "$(state focusedControl)" = pane.Notes ] && break
-    key shift+Tab
-done
-wait_state focusedControl pane.Notes
+# Shift+Tab back to the pane bar, whose one stop is the pane shown, and Right to the next.
+key shift+Tab shift+Tab shift+Tab
+wait_state focusedControl pane.General
 shot keyboard-settings-pane-button >/dev/null
-# Left to the Appearance button, Space to show its pane: the keyboard goes into its form.
-key Left
-wait_state focusedControl pane.Appearance
-key space
+key Right
 wait_state settingsPane Appearance
-# The Width slider, one step wider.
+wait_state focusedControl pane.Appearance
+# Into the form: the Width slider, one step wider.
+key Tab
 wait_state focusedControl panelSize
 shot keyboard-settings-appearance >/dev/null
 before=$(jq '.panelSize' "$CONFIG")
@@ -100,9 +96,9 @@ key ctrl+Tab
 wait_state settingsPane Notes
 wait_state focusedControl listStyle
 shot keyboard-settings-notes >/dev/null
-key Tab space
+key Right
 wait_for 5 jq -e '.listStyle == "railRight"' "$CONFIG" || fail "the list style did not change: $(cat "$CONFIG")"
-for control in listStyle defaultNoteRows timestampFormat chooseFolder revealFolder; do
+for control in defaultNoteRows timestampFormat chooseFolder revealFolder; do
     key Tab
     wait_state focusedControl "$control"
 done

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -523,7 +524,8 @@ TEST_F(AppDelegateTest, AnAlertSaysSoWhenNothingCouldOpenTheFileOrFolder)
     };
     const Case cases[] = {
         {[&app] { app.openConfig(); }, QStringLiteral("config.json"), Settings::configPath()},
-        {[&app] { app.openFolder(); }, QStringLiteral("Varnel"), settings().resolvedNotesDirectory()},
+        {[&app] { app.openFolder(); }, QFileInfo(settings().resolvedNotesDirectory()).fileName(),
+         settings().resolvedNotesDirectory()},
     };
     for (const Case &c : cases) {
         c.open();

@@ -546,7 +546,6 @@ TEST_F(SettingsWindowTest, EveryPaneAndEveryControlIsReachedByTheKeyboard)
         }
         return stops;
     };
-    const QStringList paneButtons{"pane.General", "pane.Appearance", "pane.Notes"};
     const std::map<QString, QStringList> controls{
         {"General",
          {"hotKey", "edge", "hotEdgeEnabled", "hotEdgeDwell", "hotEdgeThickness", "hotEdgeSpan",
@@ -561,7 +560,9 @@ TEST_F(SettingsWindowTest, EveryPaneAndEveryControlIsReachedByTheKeyboard)
     EXPECT_EQ(focusName(), QStringLiteral("hotKey"));
     for (const QString &pane : SettingsWindow::paneNames()) {
         const QStringList stops = tabRound();
-        for (const QString &name : paneButtons + controls.at(pane))
+        // As in a tab bar, the button of the pane shown is the bar's one stop; the arrow keys
+        // go on from it.
+        for (const QString &name : QStringList{QStringLiteral("pane.") + pane} + controls.at(pane))
             EXPECT_TRUE(stops.contains(name)) << pane.toStdString() << ": " << name.toStdString() << " in "
                                               << stops.join(' ').toStdString();
         // The pane buttons are a tab bar: the arrow key goes on to the next pane.
