@@ -530,11 +530,11 @@ TEST_F(SettingsWindowTest, EveryPaneAndEveryControlIsReachedByTheKeyboard)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     // Tab round the window once, from where the keyboard is.
-    const auto tabRound = [] {
+    const auto tabRound = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QStringList stops;
         QWidget *start = QApplication::focusWidget();
         for (int i = 0; i < 80; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
             QWidget *now = QApplication::focusWidget();
             // Every stop is a control, which shows that it has the keyboard; never the pane's
             // scrolling area or another container with nothing to press.
@@ -559,12 +559,21 @@ TEST_F(SettingsWindowTest, EveryPaneAndEveryControlIsReachedByTheKeyboard)
     // The window opens with the keyboard in the pane's form.
     EXPECT_EQ(focusName(), QStringLiteral("hotKey"));
     for (const QString &pane : SettingsWindow::paneNames()) {
-        const QStringList stops = tabRound();
-        // As in a tab bar, the button of the pane shown is the bar's one stop; the arrow keys
-        // go on from it.
-        for (const QString &name : QStringList{QStringLiteral("pane.") + pane} + controls.at(pane))
-            EXPECT_TRUE(stops.contains(name)) << pane.toStdString() << ": " << name.toStdString() << " in "
-                                              << stops.join(' ').toStdString();
+        // Forwards and backwards. As in a tab bar, the button of the pane shown is the bar's
+        // one stop; the arrow keys go on from it.
+        for (const auto &[key, modifiers] :
+             {std::pair(Qt::Key_Tab, Qt::KeyboardModifiers()),
+              std::pair(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier))}) {
+            const QStringList stops = tabRound(key, modifiers);
+            for (const QString &name : QStringList{QStringLiteral("pane.") + pane} + controls.at(pane))
+                EXPECT_TRUE(stops.contains(name)) << pane.toStdString() << ": " << name.toStdString()
+                                                  << " in " << stops.join(' ').toStdString();
+            for (const QString &other : SettingsWindow::paneNames()) {
+                if (other != pane)
+                    EXPECT_FALSE(stops.contains(QStringLiteral("pane.") + other))
+                        << pane.toStdString() << ": " << stops.join(' ').toStdString();
+            }
+        }
         // The pane buttons are a tab bar: the arrow key goes on to the next pane.
         window->findChild<QWidget *>(QStringLiteral("pane.") + pane)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);

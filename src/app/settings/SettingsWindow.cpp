@@ -256,6 +256,9 @@ QString SettingsWindow::currentPane() const
 void SettingsWindow::paneSelected(int index)
 {
     m_panes->setCurrentIndex(index);
+    // One Tab stop for the bar, the pane shown, as in a tab bar; the arrows reach the others.
+    for (QAbstractButton *button : m_paneButtons->buttons())
+        button->setFocusPolicy(m_paneButtons->id(button) == index ? Qt::StrongFocus : Qt::ClickFocus);
     const QString name = paneNames().value(index);
     setWindowTitle(name);
     QSettings(stateFilePath(), QSettings::IniFormat).setValue(lastPaneKey, name);
