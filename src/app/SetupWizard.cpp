@@ -298,6 +298,9 @@ void SetupWizard::present()
         if (screen)
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
+    // The keyboard's place shows from the start, not only after the first Tab: the
+    // window opens with it on a control.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     show();
     raise();
     activateWindow();

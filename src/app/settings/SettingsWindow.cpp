@@ -322,6 +322,9 @@ void SettingsWindow::present(const std::optional<QString> &pane)
         }
     }
     keepOnScreen();
+    // The keyboard's place shows from the start, not only after the first Tab: the
+    // window opens with it on a control.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     show();
     raise();
     activateWindow();
