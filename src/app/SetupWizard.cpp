@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace varnel {
@@ -298,9 +299,6 @@ void SetupWizard::present()
         if (screen)
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
-    // The keyboard's place shows from the start, not only after the first Tab: the
-    // window opens with it on a control.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     show();
     raise();
     activateWindow();
@@ -314,6 +312,16 @@ void SetupWizard::setStoreProblem(const QString &problem)
 
 void SetupWizard::changeEvent(QEvent *event)
 {
+    // The keyboard's place shows from the start, not only after the first Tab: the window
+    // opens with it on a control.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // After the activation has put the focus back, which forgets how it got there.
+        QTimer::singleShot(0, this, [this] {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget *focused = focusWidget())
+                focused->update();
+        });
+    }
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyAppearance();
     QWidget::changeEvent(event);

@@ -33,6 +33,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -322,9 +323,6 @@ void SettingsWindow::present(const std::optional<QString> &pane)
         }
     }
     keepOnScreen();
-    // The keyboard's place shows from the start, not only after the first Tab: the
-    // window opens with it on a control.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     show();
     raise();
     activateWindow();
@@ -334,6 +332,16 @@ void SettingsWindow::present(const std::optional<QString> &pane)
 
 void SettingsWindow::changeEvent(QEvent *event)
 {
+    // The keyboard's place shows from the start, not only after the first Tab: the window
+    // opens with it on a control.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // After the activation has put the focus back, which forgets how it got there.
+        QTimer::singleShot(0, this, [this] {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget *focused = focusWidget())
+                focused->update();
+        });
+    }
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyAppearance();
     if (event->type() == QEvent::PaletteChange)
