@@ -51,6 +51,10 @@ answers=$E2E_WORK/answers.txt
 bg_start "$answers" dbus-monitor --session "type='signal',interface='org.freedesktop.portal.Request',member='Response'"
 wait_for 5 test -s "$answers" || fail "dbus-monitor did not start"
 answered() { grep -q "\"$1\"" "$answers"; }
+binds=$E2E_WORK/binds.txt
+bg_start "$binds" dbus-monitor --session \
+    "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='BindShortcuts'"
+wait_for 5 test -s "$binds" || fail "dbus-monitor did not start"
 
 key() { DISPLAY=$session_display xdotool key "$@"; }
 
@@ -81,4 +85,7 @@ wait_state pinned true
 wait_state panelShown true
 key ctrl+alt+shift+e
 wait_state pinned false
+# This backend took the keys with the sessions: asking it to bind them would only have
+# opened the desktop's shortcut settings.
+grep -q "member=BindShortcuts" "$binds" && fail "BindShortcuts was called: $(cat "$binds")"
 log "ok"
