@@ -111,6 +111,7 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("pinned"), StateReport::boolText(current.pinned)},
         {QStringLiteral("problems"), problems.join(QLatin1Char(','))},
         {QStringLiteral("hotKey"), current.hotKey},
+        {QStringLiteral("hotKeyInUse"), m_delegate->hotKeyInUse()},
         {QStringLiteral("fontSize"), number("%.0f", current.fontSize)},
         {QStringLiteral("panelSize"), number("%.0f", current.panelSize)},
         {QStringLiteral("opacity"), number("%.2f", current.opacity)},
