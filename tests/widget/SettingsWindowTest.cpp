@@ -410,11 +410,14 @@ TEST_F(SettingsWindowTest, TheWarningShowsWhileTheHotKeyIsUnavailable)
 {
     bool available = true;
     window->setHotKeyAvailability([&available] { return available; });
+    window->present();
     for (const bool now : {false, true}) {
         available = now;
         window->refresh();
         EXPECT_EQ(window->hotKeyPreview()->text(),
                   now ? QString() : QStringLiteral("\u26A0\uFE0E Another app uses this. Pick another."));
+        // The window grows with the warning's lines instead of the pane scrolling.
+        EXPECT_EQ(window->height(), window->fittedHeight(QStringLiteral("General"))) << now;
     }
 }
 
@@ -569,9 +572,8 @@ TEST_F(SettingsWindowTest, EveryPaneAndEveryControlIsReachedByTheKeyboard)
                 EXPECT_TRUE(stops.contains(name)) << pane.toStdString() << ": " << name.toStdString()
                                                   << " in " << stops.join(' ').toStdString();
             for (const QString &other : SettingsWindow::paneNames()) {
-                if (other != pane)
-                    EXPECT_FALSE(stops.contains(QStringLiteral("pane.") + other))
-                        << pane.toStdString() << ": " << stops.join(' ').toStdString();
+                EXPECT_TRUE(other == pane || !stops.contains(QStringLiteral("pane.") + other))
+                    << pane.toStdString() << ": " << stops.join(' ').toStdString();
             }
         }
         // The pane buttons are a tab bar: the arrow key goes on to the next pane.
