@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -111,6 +112,11 @@ bool AppDelegate::isFirstRun(const QString &notesDirectory)
 
 void AppDelegate::takeLoadOutcome(const LoadOutcome &outcome)
 {
+    m_configError =
+        outcome.kind == LoadOutcome::Kind::loaded || outcome.kind == LoadOutcome::Kind::createdDefault
+            ? std::nullopt
+            : std::optional(outcome.error.value_or(Error{}));
+    tellWizardAboutTheStore();
     switch (outcome.kind) {
     case LoadOutcome::Kind::malformed:
         reportMalformedConfig(outcome.error.value_or(Error{}));
@@ -123,6 +129,18 @@ void AppDelegate::takeLoadOutcome(const LoadOutcome &outcome)
         removeProblem(Problem::config);
         break;
     }
+}
+
+void AppDelegate::tellWizardAboutTheStore()
+{
+    if (!m_setupWizard)
+        return;
+    m_setupWizard->setStoreProblem(
+        m_configError
+            ? QStringLiteral("\u26A0\uFE0E These answers cannot be saved: config.json could not be read. ") +
+                  m_configError->description +
+                  QStringLiteral(" Fix the file, choose Reload Configuration, and run the setup again.")
+            : QString());
 }
 
 void AppDelegate::reloadConfiguration()
@@ -246,7 +264,7 @@ void AppDelegate::showPreferences(const std::optional<QString> &pane)
         connect(m_preferences, &SettingsWindow::launchAtLoginToggleRequested, this,
                 &AppDelegate::toggleLaunchAtLogin);
         connect(m_preferences, &SettingsWindow::revealFolderRequested, this,
-                [this](const QString &path) { m_platform.workspace->open(path); });
+                [this](const QString &path) { openWithDesktop(path); });
         // While the recorder listens, pressing the current hot key records it instead of
         // toggling the panel.
         HotKeyCenter *center = &m_hotKeys;
@@ -279,6 +297,10 @@ void AppDelegate::showSetupWizard(bool firstRun)
                          .launchAtLogin = firstRun || launchAtLoginEnabled(),
                          .hotKey = current.hotKey};
     m_setupWizard = new SetupWizard(choices);
+    tellWizardAboutTheStore();
+    // Quitting closes every window before aboutToQuit; only while the wizard is open does
+    // it matter who closed it.
+    qApp->installEventFilter(this);
     // While the recorder listens, pressing the current hot key records it instead of
     // toggling the panel.
     HotKeyCenter *center = &m_hotKeys;
@@ -294,6 +316,12 @@ void AppDelegate::setupFinished(bool firstRun, const std::optional<SetupChoices>
     if (m_setupWizard)
         m_setupWizard->deleteLater();
     m_setupWizard = nullptr;
+    qApp->removeEventFilter(this);
+
+    // The program going (SIGTERM, a logout, Quit) answers nothing: autostart needs the
+    // user's yes, and the welcome note comes with applicationWillTerminate.
+    if (m_quitting && !choices)
+        return;
 
     if (choices) {
         // Whatever follows the settings (the panel, the hot keys, an open Settings window)
@@ -331,7 +359,8 @@ void AppDelegate::seedWelcomeNote()
     const HotKeyChord chord =
         HotKeyChord::parse(current.hotKey).value_or(HotKeyChord::parse(QStringLiteral("ctrl+opt+e")).value());
     const QString directory = current.resolvedNotesDirectory();
-    const QString text = WelcomeNote::text(chord.spelled(), current.edge, directory, current.hotEdgeEnabled);
+    const QString text = WelcomeNote::text(chord.spelled(), current.edge, directory, current.hotEdgeEnabled,
+                                           m_problems.find(Problem::hotKey) == m_problems.end());
 
     if (m_controller) {
         m_controller->sheet().seedFirstNote(text);
@@ -341,6 +370,13 @@ void AppDelegate::seedWelcomeNote()
     const QString id = store.newNoteID(QDateTime::currentDateTime());
     if (store.save(text, id, std::nullopt))
         store.saveIndex(store.loadIndex());
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_quitting = true;
+    return QObject::eventFilter(watched, event);
 }
 
 // MARK: tray item
@@ -430,12 +466,30 @@ void AppDelegate::openConfig()
     const QString path = Settings::configPath();
     if (!QFileInfo::exists(path))
         (void)settings().write(path);
-    m_platform.workspace->open(path);
+    openWithDesktop(path);
 }
 
 void AppDelegate::openFolder()
 {
-    m_platform.workspace->open(settings().resolvedNotesDirectory());
+    openWithDesktop(settings().resolvedNotesDirectory());
+}
+
+void AppDelegate::openWithDesktop(const QString &path)
+{
+    if (m_platform.workspace->open(path))
+        return;
+    // Otherwise the menu item would do nothing at all: say so, and where the file is.
+    auto *alert =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"),
+                        QStringLiteral("Nothing could open \u201C%1\u201D").arg(QFileInfo(path).fileName()));
+    alert->setObjectName(QStringLiteral("openFailedAlert"));
+    alert->setInformativeText(QStringLiteral("No application on this desktop opens it. It is at:\n%1")
+                                  .arg(QDir::toNativeSeparators(path)));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    alert->show();
+    alert->raise();
+    alert->activateWindow();
 }
 
 void AppDelegate::checkForUpdates()

@@ -67,6 +67,9 @@ public:
     void openConfig();
     void openFolder();
     void checkForUpdates();
+    // Opens the file or folder with the desktop's application for it; an alert says so
+    // when nothing could.
+    void openWithDesktop(const QString &path);
     void quit();
     void refreshStatusItemIcon();
 
@@ -85,6 +88,9 @@ public:
     // Whether this folder is a first run: no notes.json and no note files.
     static bool isFirstRun(const QString &notesDirectory);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void registerHotKey();
     void takeDesktopBinding(const HotKeyCenter::DesktopBinding &binding);
@@ -95,6 +101,8 @@ private:
     void removeProblem(Problem kind);
     // Records or clears the config problem for what loading config.json found.
     void takeLoadOutcome(const LoadOutcome &outcome);
+    // Tells the open wizard whether its answers can be saved.
+    void tellWizardAboutTheStore();
 
     Platform m_platform;
     HotKeyCenter &m_hotKeys;
@@ -102,9 +110,14 @@ private:
     QPointer<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<QMenu> m_statusMenu;
     std::map<Problem, ProblemReport> m_problems;
+    // Why config.json could not be read when it last was; nothing when it could.
+    std::optional<Error> m_configError;
     QString m_hotKeyInUse; // the desktop's words for the toggle's key, when it chose another
     bool m_welcomePending = false;
     bool m_terminated = false;
+    // The application is closing its windows to quit: a wizard closed now was not closed
+    // by the user.
+    bool m_quitting = false;
     std::unique_ptr<Automation> m_automation;
     QPointer<SettingsWindow> m_preferences;
     QPointer<SetupWizard> m_setupWizard;

@@ -20,6 +20,17 @@ namespace varnel {
 
 namespace {
 
+// The name of the control that has the keyboard, or of the control it is part of (a
+// segment of a segmented control); empty when no window of the program has it.
+QString focusedControl()
+{
+    for (const QObject *o = QApplication::focusWidget(); o; o = o->parent()) {
+        if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
+            return o->objectName();
+    }
+    return {};
+}
+
 // C's printf, not QString::asprintf: a half rounds to even here (14.5 gives 14), as the
 // report's readers expect.
 QString number(const char *format, double value)
@@ -110,6 +121,9 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("hotEdgeEnabled"), StateReport::boolText(current.hotEdgeEnabled)},
         {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
         {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
+        {QStringLiteral("settingsPane"),
+         m_delegate->preferencesOpen() ? m_delegate->preferences()->currentPane() : QString()},
+        {QStringLiteral("focusedControl"), focusedControl()},
         {QStringLiteral("setupStep"),
          m_delegate->setupWizard() ? rawValue(m_delegate->setupWizard()->step()) : QString()},
     };

@@ -5,6 +5,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <array>
 #include <cstdio>
 
@@ -19,10 +20,8 @@ struct Verb {
 
 // `new` sends VarnelNewNoteWithText instead when it is given a text.
 constexpr std::array verbs{
-    Verb{"toggle", "VarnelToggle"},
-    Verb{"show", "VarnelShow"},
-    Verb{"hide", "VarnelHide"},
-    Verb{"new", "VarnelNewNote"},
+    Verb{"toggle", "VarnelToggle"}, Verb{"show", "VarnelShow"}, Verb{"hide", "VarnelHide"},
+    Verb{"new", "VarnelNewNote"},   Verb{"quit", "VarnelQuit"},
 };
 
 // Options Qt takes for itself: a session manager restoring the program passes -session,
@@ -110,6 +109,7 @@ const QStringList &CommandLine::automationNames()
         QStringLiteral("VarnelToggleCollapsed"),
         QStringLiteral("VarnelClickNoteText"),
         QStringLiteral("VarnelResizeTo"),
+        QStringLiteral("VarnelQuit"),
     };
     return names;
 }
@@ -176,6 +176,7 @@ QString CommandLine::helpText()
         "  show                 show the panel\n"
         "  hide                 hide the panel\n"
         "  new [TEXT]           start a new note, holding TEXT when given, and show the panel\n"
+        "  quit                 quit Varnel, saving what was typed\n"
         "  post NAME [ARGUMENT] send the automation command NAME, for example VarnelTogglePin\n"
         "\n"
         "Options:\n"
@@ -187,6 +188,20 @@ QString CommandLine::helpText()
         "\n"
         "Bind a desktop shortcut to \"varnel toggle\" where the desktop gives no global hot keys.\n"
         "More in varnel(1).\n");
+}
+
+bool CommandLine::sessionBusConfigured()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    // Where the session's bus is the user's, its socket has a fixed place.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
+QString CommandLine::noSessionBus()
+{
+    return QStringLiteral("varnel: no session bus, so no running Varnel can be reached\n");
 }
 
 QString CommandLine::versionText()
@@ -216,10 +231,16 @@ std::optional<int> CommandLine::run(int argc, char **argv)
         break;
     }
 
+    // Without an address the bus library would start a bus of its own for the display, on
+    // which no Varnel runs: "not running" would then be the wrong answer.
+    if (!sessionBusConfigured()) {
+        print(stderr, noSessionBus());
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     QDBusConnection connection = QDBusConnection::sessionBus();
     if (!connection.isConnected()) {
-        print(stderr, QStringLiteral("varnel: the session bus is not available\n"));
+        print(stderr, noSessionBus());
         return 1;
     }
     if (!SingleInstance::isRunning(connection)) {

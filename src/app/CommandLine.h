@@ -27,6 +27,11 @@ public:
     // running or no session bus, 2 a bad command line. Nothing for a plain start.
     static std::optional<int> run(int argc, char **argv);
 
+    // Whether this session names a bus: DBUS_SESSION_BUS_ADDRESS, or the socket in
+    // XDG_RUNTIME_DIR that the bus library looks for without it.
+    static bool sessionBusConfigured();
+    static QString noSessionBus();
+
     static QString helpText();
     static QString versionText();
     // The verbs and options, in the order --help lists them.

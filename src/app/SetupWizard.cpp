@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace varnel {
@@ -58,6 +59,8 @@ SetupWizard::SetupWizard(const SetupChoices &choices, QWidget *parent)
     title.setWeight(QFont::DemiBold);
     m_titleLabel->setFont(title);
     m_detailLabel = wrappingLabel(this, QStringLiteral("setupDetail"));
+    m_storeProblem = wrappingLabel(this, QStringLiteral("setupStoreProblem"));
+    m_storeProblem->hide();
 
     m_diagram = new SetupDiagramView(this);
     m_icon = new QLabel(this);
@@ -131,6 +134,7 @@ SetupWizard::SetupWizard(const SetupChoices &choices, QWidget *parent)
     stack->addSpacing(18 - 12);
     stack->addWidget(m_optionsBox);
     stack->addWidget(m_recorderRow);
+    stack->addWidget(m_storeProblem);
     stack->addStretch(1);
     stack->addLayout(buttonRow);
 
@@ -157,12 +161,29 @@ void SetupWizard::render()
 
     renderOptions();
 
+    m_storeProblem->setVisible(step == SetupStep::done && !m_storeProblem->text().isEmpty());
+
     m_recorder->setSpec(m_flow.choices().hotKey);
     m_recorderRow->setVisible(step == SetupStep::hover);
 
     m_skipButton->setVisible(step != SetupStep::done);
     m_backButton->setVisible(step != SetupStep::side);
     m_nextButton->setText(m_flow.nextTitle());
+
+    if (m_renderedStep != step) {
+        m_renderedStep = step;
+        focusAnswer();
+    }
+}
+
+void SetupWizard::focusAnswer()
+{
+    // Without this the keyboard falls to whatever follows the answer it was on, which was
+    // taken down with its page: Skip Setup, where Space ends the setup unasked.
+    QWidget *target = m_nextButton;
+    if (!m_radios.isEmpty())
+        target = m_radios.value(m_flow.selectedIndex(), m_radios.first());
+    target->setFocus(Qt::TabFocusReason);
 }
 
 void SetupWizard::renderOptions()
@@ -187,6 +208,14 @@ void SetupWizard::renderOptions()
             // At once, not when the layout gets round to it: the page is one piece.
             radio->setVisible(true);
             m_radios << radio;
+        }
+        // In the order they are seen: the answers, the shortcut, then the button row.
+        QWidget *previous = nullptr;
+        for (QWidget *widget : QList<QWidget *>(m_radios.begin(), m_radios.end()) +
+                                   QList<QWidget *>{m_recorder, m_skipButton, m_backButton, m_nextButton}) {
+            if (previous)
+                setTabOrder(previous, widget);
+            previous = widget;
         }
     }
     const int selected = m_flow.selectedIndex();
@@ -275,8 +304,24 @@ void SetupWizard::present()
     activateWindow();
 }
 
+void SetupWizard::setStoreProblem(const QString &problem)
+{
+    m_storeProblem->setText(problem);
+    render();
+}
+
 void SetupWizard::changeEvent(QEvent *event)
 {
+    // The keyboard's place shows from the start, not only after the first Tab: the window
+    // opens with it on a control.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // After the activation has put the focus back, which forgets how it got there.
+        QTimer::singleShot(0, this, [this] {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget *focused = focusWidget())
+                focused->update();
+        });
+    }
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyAppearance();
     QWidget::changeEvent(event);
@@ -301,6 +346,10 @@ void SetupWizard::applyAppearance()
         options.setColor(QPalette::Text, Qt::white);
     }
     m_optionsBox->setPalette(options);
+    QPalette warning = palette();
+    warning.setColor(QPalette::WindowText,
+                     WindowPalette::isDark(warning) ? QColor(255, 159, 10) : QColor(200, 100, 0));
+    m_storeProblem->setPalette(warning);
     m_diagram->update();
 }
 

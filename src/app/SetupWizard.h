@@ -49,6 +49,10 @@ public:
     // Shows the window in the middle of the screen and gives it the keyboard.
     void present();
 
+    // Why the answers cannot be saved (config.json cannot be read), said on the last page
+    // before the user finishes; empty when they can.
+    void setStoreProblem(const QString &problem);
+
 signals:
     // Once: the answers when the user finished, nothing when the wizard was skipped or
     // closed. The window is closed by then.
@@ -61,15 +65,19 @@ protected:
 private:
     void render();
     void renderOptions();
+    // A new page starts the keyboard at its answer, or at "Try It Now" when it has none.
+    void focusAnswer();
     void end(const std::optional<SetupChoices> &choices);
     void applyAppearance();
 
     SetupFlow m_flow;
     bool m_finished = false;
     bool m_placed = false;
+    std::optional<SetupStep> m_renderedStep;
     QLabel *m_stepLabel;
     QLabel *m_titleLabel;
     QLabel *m_detailLabel;
+    QLabel *m_storeProblem;
     SetupDiagramView *m_diagram;
     QLabel *m_icon;
     QVBoxLayout *m_options;

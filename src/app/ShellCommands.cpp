@@ -9,6 +9,14 @@
 
 namespace varnel {
 
+namespace {
+
+// After the panel's own commands in the palette, before its typed-text row.
+constexpr int paletteRunSetup = 90;
+constexpr int paletteQuit = 91;
+
+} // namespace
+
 void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
 {
     const QPointer<AppDelegate> weak(&delegate);
@@ -54,12 +62,15 @@ void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
                         }});
     // The tray's and the palette's way back into the setup wizard; not a first run, so
     // only the answers change.
-    table.insertBefore(QStringLiteral("hideNote"), {.id = QStringLiteral("runSetup"),
-                                                    .title = QStringLiteral("Run Setup Again\u2026"),
-                                                    .run = [weak](const QString &) {
-                                                        if (weak)
-                                                            weak->showSetupWizard(false);
-                                                    }});
+    table.insertBefore(
+        QStringLiteral("hideNote"),
+        {.id = QStringLiteral("runSetup"),
+         .title = QStringLiteral("Run Setup Again\u2026"),
+         .palette = PaletteOffer{.order = paletteRunSetup, .title = QStringLiteral("Run Setup Again\u2026")},
+         .run = [weak](const QString &) {
+             if (weak)
+                 weak->showSetupWizard(false);
+         }});
     // Scripts drive the wizard: "open" opens it (or brings it forward), anything else is
     // handed to the open wizard. Observed after the extended commands, before the search.
     table.insertBefore(QStringLiteral("search"), {.id = QStringLiteral("setup"),
@@ -82,10 +93,12 @@ void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
     table.add({.id = QStringLiteral("checkForUpdates"),
                .title = QStringLiteral("Check for Updates\u2026"),
                .run = onDelegate(&AppDelegate::checkForUpdates)});
+    // Without a tray the panel's Ctrl+Q, the palette and `varnel quit` are the way out.
     table.add({.id = QStringLiteral("quit"),
                .title = QStringLiteral("Quit Varnel"),
+               .automationName = QStringLiteral("VarnelQuit"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_Q),
-               .keyInPanel = false,
+               .palette = PaletteOffer{.order = paletteQuit, .title = QStringLiteral("Quit Varnel")},
                .run = onDelegate(&AppDelegate::quit)});
     // The tray's problem items; the argument is the problem's raw value.
     table.add({.id = QStringLiteral("explainProblem"),

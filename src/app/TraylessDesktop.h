@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace varnel {
 
@@ -14,10 +15,13 @@ public:
     // No tray to hold the tray item now.
     static bool detected();
     // A notification when the desktop has a notification server, else a line on stderr.
-    static void announce();
+    // `hotKey` is the spelled hot key when it was registered, nothing when it was refused.
+    static void announce(const std::optional<QString> &hotKey);
 
     static QString summary();
-    static QString body();
+    // What works here: the hot key or, without one, a desktop shortcut; starting again or
+    // "varnel toggle"; and where Settings, setup and Quit went.
+    static QString body(const std::optional<QString> &hotKey);
 };
 
 } // namespace varnel

@@ -4,7 +4,8 @@
 
 namespace varnel {
 
-QString WelcomeNote::text(const QString &hotKey, Edge edge, const QString &notesPath, bool hoverEnabled)
+QString WelcomeNote::text(const QString &hotKey, Edge edge, const QString &notesPath, bool hoverEnabled,
+                          bool hotKeyRegistered)
 {
     QString text = QStringLiteral("# Welcome to Varnel\n\n") + hotKey +
                    QStringLiteral(" \u2014 show or hide this panel\nEsc \u2014 hide it\nShift + ") + hotKey +
@@ -14,8 +15,9 @@ QString WelcomeNote::text(const QString &hotKey, Edge edge, const QString &notes
                 (edge == Edge::left ? QStringLiteral("left") : QStringLiteral("right")) +
                 QStringLiteral(" edge of the screen and rest it there for a moment.\n\n");
     }
-    text += PlatformText::text(u"welcome.shortcut") + PlatformText::text(u"welcome.sheet") + notesPath +
-            PlatformText::text(u"welcome.settings");
+    if (!hotKeyRegistered)
+        text += PlatformText::text(u"welcome.shortcut");
+    text += PlatformText::text(u"welcome.sheet") + notesPath + PlatformText::text(u"welcome.settings");
     return text;
 }
 

@@ -10,8 +10,10 @@ namespace varnel {
 // where the settings live.
 class WelcomeNote {
 public:
-    // `hotKey` is the spelled form of the hot key ("Control + Alt + E").
-    static QString text(const QString &hotKey, Edge edge, const QString &notesPath, bool hoverEnabled);
+    // `hotKey` is the spelled form of the hot key ("Control + Alt + E"). Where it could
+    // not be registered, the note says how to bind a desktop shortcut instead.
+    static QString text(const QString &hotKey, Edge edge, const QString &notesPath, bool hoverEnabled,
+                        bool hotKeyRegistered);
 };
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include "app/TerminationSignals.h"
 #include "app/TraylessDesktop.h"
 #include "app/WaylandSession.h"
+#include "model/Settings.h"
 #include "panel/PanelController.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -59,7 +60,10 @@ int main(int argc, char *argv[])
             controller->show(false);
     });
     delegate.applicationDidFinishLaunching();
-    if (varnel::TraylessDesktop::detected())
-        varnel::TraylessDesktop::announce();
+    if (varnel::TraylessDesktop::detected()) {
+        const bool hotKeyWorks = !delegate.problems().contains(varnel::Problem::hotKey);
+        varnel::TraylessDesktop::announce(
+            hotKeyWorks ? std::optional(varnel::settings().hotKeyChord().spelled()) : std::nullopt);
+    }
     return QApplication::exec();
 }

@@ -390,6 +390,13 @@ NoteIndex NoteStore::loadIndex() const
 
 bool NoteStore::saveIndex(const NoteIndex &index) const
 {
+    // A folder without notes and without an index stays so: a first run cut short (the
+    // program killed during the setup) is then a first run again at the next start.
+    if (index.notes.isEmpty()) {
+        const QFileInfo existing(indexPath());
+        if (!existing.exists() && !existing.isSymLink())
+            return true;
+    }
     const std::optional<QByteArray> json = index.encoded();
     return json && writeReplacing(indexPath(), *json).ok();
 }

@@ -45,6 +45,10 @@ id=$(settings_window Appearance)
 sleep 0.5
 read -r wx wy ww _ <<<"$(_geometry_of "$id")"
 [ "$ww" = 560 ] || fail "the window is $ww wide"
+# The window opens with the keyboard on the Width slider, whose focus outlines its whole
+# groove in the accent colour: Tab takes the keyboard on, so only the fill is accent.
+xdotool key Tab
+sleep 0.3
 picture=$(shot settings-width-before)
 
 # The slider's groove is filled in the accent colour up to the handle. The Width slider is

@@ -16,17 +16,22 @@ expect_exit() {
 expect_exit 0 version env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "$VARNEL_BIN" --version
 grep -qx 'Varnel [0-9][0-9.]* (.*)' "$E2E_WORK/version.out" || fail "version: $(cat "$E2E_WORK/version.out")"
 expect_exit 0 help env -u DISPLAY "$VARNEL_BIN" --help
-for word in 'usage: varnel' toggle show hide 'new \[TEXT\]' post --version; do
+for word in 'usage: varnel' toggle show hide 'new \[TEXT\]' quit post --version; do
     grep -q -- "$word" "$E2E_WORK/help.out" || fail "the help lacks $word"
 done
 
 expect_exit 2 unknown env -u DISPLAY "$VARNEL_BIN" bogus
 [ "$(wc -l <"$E2E_WORK/unknown.out")" -eq 1 ] || fail "not one line: $(cat "$E2E_WORK/unknown.out")"
-grep -qx 'varnel: unknown command "bogus"; commands: toggle, show, hide, new, post, --help, --version' \
+grep -qx 'varnel: unknown command "bogus"; commands: toggle, show, hide, new, quit, post, --help, --version' \
     "$E2E_WORK/unknown.out" || fail "unknown verb: $(cat "$E2E_WORK/unknown.out")"
 expect_exit 2 extra "$VARNEL_BIN" hide now
 expect_exit 1 absent "$VARNEL_BIN" toggle
 grep -qx 'varnel: Varnel is not running' "$E2E_WORK/absent.out" || fail "absent: $(cat "$E2E_WORK/absent.out")"
+# No bus named in the session: said as such, not "not running" from a bus the bus library
+# would start for the display, on which no Varnel can be.
+mkdir -p "$E2E_WORK/no-runtime"
+expect_exit 1 nobus env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$E2E_WORK/no-runtime" "$VARNEL_BIN" toggle
+grep -q 'no session bus' "$E2E_WORK/nobus.out" || fail "no bus: $(cat "$E2E_WORK/nobus.out")"
 
 not_first_run
 start_tray left
@@ -78,5 +83,14 @@ log "new note: $milk"
 # A second start while shown leaves it shown.
 expect_exit 0 second-shown "$VARNEL_BIN"
 wait_state panelShown true
-stop_app
+
+# `varnel quit` ends it, with what was typed saved, and the program exits 0.
+wait_state panelKey true
+xdotool type --delay 40 " eggs"
+expect_exit 0 quit "$VARNEL_BIN" quit
+status=0
+wait "$APP_PID" || status=$?
+[ "$status" -eq 0 ] || fail "varnel quit: the program exited $status"
+APP_PID=
+grep -q 'eggs' "$milk" || fail "what was typed was not saved on quitting: $(cat "$milk")"
 log "ok"

@@ -12,7 +12,7 @@ public:
     bool open(const QString &path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
     bool reveal(const QString &path) override
     {
@@ -20,6 +20,8 @@ public:
         return true;
     }
 
+    // False: nothing on this desktop opens anything.
+    bool opens = true;
     QStringList opened;
     QStringList revealed;
 };

@@ -571,6 +571,19 @@ TEST_F(NoteStoreTest, SavesTheIndexAtomically)
     EXPECT_TRUE(QFileInfo(blocked.indexPath()).isDir());
 }
 
+// An empty folder is how a first run is recognised: an index of no notes leaves it empty,
+// so a first run killed before it finished is a first run again at the next start.
+TEST_F(NoteStoreTest, AnEmptyIndexCreatesNoIndexFileButReplacesOne)
+{
+    QDir().mkpath(folder);
+    ASSERT_TRUE(store.saveIndex(NoteIndex{}));
+    EXPECT_EQ(entries(), QStringList{});
+
+    write("notes.json", R"({"notes":[{"id":"gone"}]})");
+    ASSERT_TRUE(store.saveIndex(NoteIndex{}));
+    EXPECT_EQ(read(store.indexPath()), *NoteIndex{}.encoded()) << "the notes are gone: it says so";
+}
+
 TEST_F(NoteStoreTest, NewNoteIDsAvoidExistingFiles)
 {
     const QDateTime now(QDate(2025, 3, 14), QTime(9, 26, 53, 400), Qt::LocalTime);

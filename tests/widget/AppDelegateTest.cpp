@@ -12,9 +12,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -134,6 +137,23 @@ TEST_F(AppDelegateTest, FirstRunSkippedWritesTheWelcomeNoteOnceTurnsOnAutostartA
 
     app.applicationWillTerminate();
     EXPECT_EQ(noteFiles().size(), 1);
+}
+
+TEST_F(AppDelegateTest, TheWelcomeNoteSaysHowToBindAShortcutOnlyWhereTheHotKeyIsRefused)
+{
+    for (const bool taken : {false, true}) {
+        SetUp();
+        fake.hotKeys.taken.clear();
+        if (taken)
+            fake.hotKeys.taken.push_back({14, HotKeyChord::controlMask | HotKeyChord::optionMask});
+        AppDelegate &app = launch();
+        ASSERT_NE(app.setupWizard(), nullptr);
+        app.setupWizard()->skip();
+        ASSERT_EQ(noteFiles().size(), 1);
+        const QString text = QString::fromUtf8(readFile(supportPath(noteFiles().first())));
+        EXPECT_EQ(text.contains(QStringLiteral("varnel toggle")), taken) << text.toStdString();
+        delegate.reset();
+    }
 }
 
 TEST_F(AppDelegateTest, LaterRunLeavesAutostartAndThePanelAlone)
@@ -274,11 +294,61 @@ TEST_F(AppDelegateTest, QuittingWithTheFirstRunWizardOpenWritesTheWelcomeNoteOnc
     EXPECT_EQ(noteFiles().size(), 1);
 }
 
+// A logout or SIGTERM quits the application, which closes every window, the wizard's
+// too: that is no answer, so nothing that needs the user's consent follows from it.
+TEST_F(AppDelegateTest, QuittingClosesTheFirstRunWizardWithoutTurningOnAutostart)
+{
+    // The quit goes no further than the delegate: quitting for real would end every event
+    // loop of the tests that follow. What it then does is closing every window.
+    struct Swallow : QObject {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Quit; }
+    } swallow;
+    qApp->installEventFilter(&swallow);
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    qApp->removeEventFilter(&swallow);
+    app.setupWizard()->close();
+    EXPECT_EQ(app.setupWizard(), nullptr);
+    EXPECT_EQ(fake.loginItem.registerCalls, 0);
+    EXPECT_FALSE(fake.loginItem.isEnabled());
+    EXPECT_FALSE(app.controller()->isShown());
+    // What needs no consent still comes: the welcome note, once.
+    app.applicationWillTerminate();
+    EXPECT_EQ(noteFiles().size(), 1);
+}
+
+// Killed while the wizard is open (a crash, the power, a logout that does not wait), the
+// program leaves the folder as a first run found it.
+TEST_F(AppDelegateTest, AFirstRunThatDidNotFinishIsAFirstRunAgain)
+{
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    app.setupWizard()->next();
+    app.controller()->show(false);
+    app.controller()->hide();
+    EXPECT_FALSE(QFile::exists(supportPath(QStringLiteral("notes.json"))));
+    EXPECT_TRUE(AppDelegate::isFirstRun(Settings::defaultNotesDirectory()));
+}
+
 TEST_F(AppDelegateTest, MalformedConfigTakesNoAnswersButTheLoginItemAndTheNoteStillCome)
 {
     writeFile(supportPath(QStringLiteral("config.json")), "{ not json");
     AppDelegate &app = launch();
     ASSERT_NE(app.setupWizard(), nullptr);
+    // The last page says, before the user finishes, that the answers will not be kept.
+    auto *problem = app.setupWizard()->findChild<QLabel *>(QStringLiteral("setupStoreProblem"));
+    ASSERT_NE(problem, nullptr);
+    for (int page = 0; page < 4; ++page) {
+        EXPECT_TRUE(problem->isHidden()) << page;
+        app.setupWizard()->next();
+    }
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("cannot be saved"))) << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("line 1, column "))) << problem->text().toStdString();
+    while (app.setupWizard()->step() != SetupStep::side)
+        app.setupWizard()->back();
     answer(*app.setupWizard(), {0, 0, 0, 0});
     EXPECT_EQ(settings().edge, Edge::right);
     EXPECT_EQ(readFile(supportPath(QStringLiteral("config.json"))), QByteArray("{ not json"));
@@ -483,6 +553,44 @@ TEST_F(AppDelegateTest, OpenConfigWritesAMissingFileFirst)
     EXPECT_EQ(fake.workspace.opened, QStringList{Settings::configPath()});
     app.openFolder();
     EXPECT_EQ(fake.workspace.opened.last(), settings().resolvedNotesDirectory());
+}
+
+// With no application for the file or the folder, the menu item must not do nothing.
+TEST_F(AppDelegateTest, AnAlertSaysSoWhenNothingCouldOpenTheFileOrFolder)
+{
+    notFirstRun();
+    AppDelegate &app = launch();
+    const auto alerts = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("openFailedAlert") && widget->isVisible())
+                found << qobject_cast<QMessageBox *>(widget);
+        }
+        return found;
+    };
+    app.openConfig();
+    EXPECT_TRUE(alerts().isEmpty());
+
+    fake.workspace.opens = false;
+    struct Case {
+        std::function<void()> open;
+        QString name;
+        QString path;
+    };
+    const Case cases[] = {
+        {[&app] { app.openConfig(); }, QStringLiteral("config.json"), Settings::configPath()},
+        {[&app] { app.openFolder(); }, QFileInfo(settings().resolvedNotesDirectory()).fileName(),
+         settings().resolvedNotesDirectory()},
+    };
+    for (const Case &c : cases) {
+        c.open();
+        const QList<QMessageBox *> shown = alerts();
+        ASSERT_EQ(shown.size(), 1) << c.name.toStdString();
+        EXPECT_EQ(shown[0]->text(), QStringLiteral("Nothing could open \u201C%1\u201D").arg(c.name));
+        EXPECT_TRUE(shown[0]->informativeText().contains(QDir::toNativeSeparators(c.path)))
+            << shown[0]->informativeText().toStdString();
+        delete shown[0];
+    }
 }
 
 TEST_F(AppDelegateTest, ExplainingAProblemThatIsGoneDoesNothing)

@@ -2,6 +2,8 @@
 
 #include "app/WaylandSession.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -34,6 +36,9 @@ TEST(CommandLine, EachArgumentListMeansOneThing)
         {{"show"}, Kind::send, message("VarnelShow")},
         {{"hide"}, Kind::send, message("VarnelHide")},
         {{"new"}, Kind::send, message("VarnelNewNote")},
+        {{"quit"}, Kind::send, message("VarnelQuit")},
+        {{"post", "VarnelQuit"}, Kind::send, message("VarnelQuit")},
+        {{"quit", "now"}, Kind::badUsage, std::nullopt, "varnel quit: takes no arguments"},
         {{"new", "milk"}, Kind::send, message("VarnelNewNoteWithText", QStringLiteral("milk"))},
         {{"new", "buy", "oat milk"},
          Kind::send,
@@ -55,7 +60,8 @@ TEST(CommandLine, EachArgumentListMeansOneThing)
         {{"bogus"},
          Kind::badUsage,
          std::nullopt,
-         "varnel: unknown command \"bogus\"; commands: toggle, show, hide, new, post, --help, --version"},
+         "varnel: unknown command \"bogus\"; commands: toggle, show, hide, new, quit, post, --help, "
+         "--version"},
         {{"--bogus"}, Kind::badUsage, std::nullopt, "unknown command \"--bogus\""},
         {{"Toggle"}, Kind::badUsage, std::nullopt, "unknown command \"Toggle\""},
     };
@@ -89,6 +95,51 @@ TEST(CommandLine, AnswersWithoutStartingTheProgram)
             argv.push_back(const_cast<char *>(a));
         EXPECT_EQ(CommandLine::run(int(argv.size()), argv.data()), c.status) << c.argv.back();
     }
+}
+
+// Without a bus address the bus library would start a bus of its own where a display is,
+// and the answer would be "not running": a missing bus is said as such, before any bus is
+// started.
+TEST(CommandLine, ASessionWithoutABusIsToldSo)
+{
+    const auto saved = [](const char *name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    };
+    const auto restore = [](const char *name, const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const std::optional<QByteArray> address = saved("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<QByteArray> runtime = saved("XDG_RUNTIME_DIR");
+    QTemporaryDir runtimeDir;
+    struct Case {
+        const char *name;
+        QByteArray address;
+        bool socket;
+        bool configured;
+    };
+    const Case cases[] = {
+        {"an address", "unix:path=/run/user/1000/bus", false, true},
+        {"the runtime folder's socket", "", true, true},
+        {"neither", "", false, false},
+    };
+    for (const Case &c : cases) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", c.address);
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+        QFile::remove(runtimeDir.filePath(QStringLiteral("bus")));
+        if (c.socket)
+            QFile(runtimeDir.filePath(QStringLiteral("bus"))).open(QIODevice::WriteOnly);
+        EXPECT_EQ(CommandLine::sessionBusConfigured(), c.configured) << c.name;
+        if (!c.configured) {
+            std::vector<char *> argv{const_cast<char *>("varnel"), const_cast<char *>("toggle")};
+            EXPECT_EQ(CommandLine::run(int(argv.size()), argv.data()), 1) << c.name;
+        }
+    }
+    EXPECT_TRUE(CommandLine::noSessionBus().contains(QStringLiteral("no session bus")));
+    restore("DBUS_SESSION_BUS_ADDRESS", address);
+    restore("XDG_RUNTIME_DIR", runtime);
 }
 
 TEST(CommandLine, HelpNamesEveryCommandAndVersionTheBuild)

@@ -211,10 +211,12 @@ TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
                             "VarnelCancelConfirm"};
     const QStringList extendedNotes{"VarnelDeleteNote", "VarnelToggleCollapsed", "VarnelClickNoteText",
                                     "VarnelResizeTo"};
+    // Without a tray, `varnel quit` is the way out from a shell.
+    const QStringList shell{"VarnelQuit"};
 
-    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + search + windows + notes);
+    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + search + windows + notes + shell);
     EXPECT_EQ(launch("1").automation()->observedNames(),
-              basic + extended + search + windows + notes + extendedNotes);
+              basic + extended + search + windows + notes + extendedNotes + shell);
 
     // The note commands and resizing do nothing without their argument; the others ignore one.
     const CommandTable &table = delegate->controller()->commands();
@@ -253,7 +255,8 @@ TEST_F(ProgramCommandsTest, NoTwoCommandsShareAnIdAnAutomationNameOrAKey)
               namesSeen);
 }
 
-TEST_F(ProgramCommandsTest, ThePanelsKeysAndTheMenuOnlyQuit)
+// Ctrl+Q in the panel quits as the tray's Quit says, which matters most where no tray is.
+TEST_F(ProgramCommandsTest, ThePanelsKeysRunTheirCommandsQuitToo)
 {
     const CommandTable &table = launch(nullptr).controller()->commands();
     struct Case {
@@ -262,7 +265,7 @@ TEST_F(ProgramCommandsTest, ThePanelsKeysAndTheMenuOnlyQuit)
     };
     for (const Case &c : {Case{QKeyCombination(Qt::Key_Escape), "dismiss"},
                           Case{QKeyCombination(Qt::CTRL, Qt::Key_N), "newNote"},
-                          Case{QKeyCombination(Qt::CTRL, Qt::Key_Q), nullptr}}) {
+                          Case{QKeyCombination(Qt::CTRL, Qt::Key_Q), "quit"}}) {
         const Command *found = table.findByKey(c.key);
         EXPECT_EQ(found ? found->id : QString(), QString::fromLatin1(c.command))
             << QKeySequence(c.key).toString().toStdString();

@@ -58,6 +58,12 @@ TEST_F(HotKeyRecorderTest, EachKeyPressIsRecordedRefusedOrCancels)
         {"a lone letter", Qt::Key_E, Qt::NoModifier, Case::refused, nullptr},
         {"Shift does not make a letter acceptable", Qt::Key_E, Qt::ShiftModifier, Case::refused, nullptr},
         {"a key the grammar has no name for", Qt::Key_MediaPlay, Qt::ControlModifier, Case::refused, nullptr},
+        // The grammar names no keypad key: recorded as the main row's digit, the key bound
+        // would not be the one pressed.
+        {"a keypad digit", Qt::Key_5, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier,
+         Case::refused, nullptr},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, Case::refused,
+         nullptr},
         {"Escape", Qt::Key_Escape, Qt::NoModifier, Case::cancelled, nullptr},
         {"Shift and Escape", Qt::Key_Escape, Qt::ShiftModifier, Case::cancelled, nullptr},
     };
@@ -100,6 +106,24 @@ TEST_F(HotKeyRecorderTest, EachKeyPressIsRecordedRefusedOrCancels)
         EXPECT_EQ(resumes, 1) << c.name;
         EXPECT_EQ(pauses, 1) << c.name;
     }
+}
+
+// On X11 a key another program has grabbed never arrives: rather than "Press keys…" for
+// ever, the recorder says after a moment that the key may be held elsewhere, and goes on
+// listening.
+TEST_F(HotKeyRecorderTest, NoKeyForAMomentSaysTheKeyMayBeHeldElsewhere)
+{
+    recorder->click();
+    press(Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(recorder->text(), QStringLiteral("Press keys\u2026"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->text(), HotKeyRecorder::silenceHint(),
+                              HotKeyRecorder::silenceHintDelay * 2);
+    EXPECT_EQ(recorder->accessibleName(), HotKeyRecorder::silenceHint());
+    EXPECT_TRUE(recorder->isRecording());
+    QSignalSpy recorded(recorder.get(), &HotKeyRecorder::recorded);
+    press(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorder->text(), QStringLiteral("Control + Alt + K"));
 }
 
 TEST_F(HotKeyRecorderTest, AModifierPressedOnItsOwnWaitsForTheKey)

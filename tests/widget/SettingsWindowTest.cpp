@@ -9,13 +9,17 @@
 #include "views/PanelChrome.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -25,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using namespace varnel;
@@ -95,7 +100,10 @@ TEST_F(SettingsWindowTest, EachControlWritesItsFieldThroughToConfigJson)
          [](Settings &s) { s.hideOnPointerExit = true; }},
         {"Keep open", [](auto &t) { t.template control<QCheckBox>("pinned")->click(); },
          [](Settings &s) { s.pinned = true; }},
-        {"Width", [](auto &t) { t.setSlider("panelSize", 440); }, [](Settings &s) { s.panelSize = 640; }},
+        {"Width", [](auto &t) { t.setSlider("panelSize", 360); }, [](Settings &s) { s.panelSize = 640; }},
+        // The slider starts where the panel does: nothing narrower is ever shown.
+        {"Width at its narrowest", [](auto &t) { t.setSlider("panelSize", 0); },
+         [](Settings &s) { s.panelSize = 280; }},
         {"Opacity", [](auto &t) { t.setSlider("opacity", 55); }, [](Settings &s) { s.opacity = 0.85; }},
         {"Margins set both ends", [](auto &t) { t.setSlider("marginStart", 30); },
          [](Settings &s) { s.marginStart = s.marginEnd = 30; }},
@@ -174,13 +182,28 @@ TEST_F(SettingsWindowTest, AMalformedConfigJsonMakesTheControlsSnapBack)
     control<QCheckBox>("pinned")->click();
     EXPECT_FALSE(control<QCheckBox>("pinned")->isChecked());
     setSlider("panelSize", 700);
-    EXPECT_EQ(control<QSlider>("panelSize")->value(), 200);
+    EXPECT_EQ(control<QSlider>("panelSize")->value(), 400 - 280);
     EXPECT_EQ(label("panelSize.display"), QStringLiteral("400pt"));
     control<QComboBox>("edge")->setCurrentIndex(1);
     EXPECT_EQ(control<QComboBox>("edge")->currentData().toString(), QStringLiteral("right"));
 
     EXPECT_EQ(settings(), Settings::defaults());
     EXPECT_EQ(configText(), broken);
+
+    // Where the change was made, the window says it was not kept, and where the file is wrong.
+    QLabel *problem = window->storeProblem();
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_TRUE(
+        problem->text().startsWith(QStringLiteral("\u26A0\uFE0E Not saved: config.json could not be read.")))
+        << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("line 1, column"))) << problem->text().toStdString();
+    EXPECT_EQ(window->height(), window->fittedHeight(window->currentPane()));
+
+    // Mended, the next change goes through and the word goes away.
+    writeConfig(*Settings::defaults().encoded());
+    control<QCheckBox>("pinned")->click();
+    EXPECT_TRUE(settings().pinned);
+    EXPECT_TRUE(problem->isHidden());
 }
 
 TEST_F(SettingsWindowTest, AFontNotAmongTheChoicesIsShownAsAnExtraItem)
@@ -295,6 +318,45 @@ TEST_F(SettingsWindowTest, CancellingTheFolderChooserChangesNothing)
     EXPECT_EQ(control<QLabel>("notesPath")->toolTip(), elsewhere.path());
 }
 
+// A folder that cannot be written is said to be so before the notes move there.
+TEST_F(SettingsWindowTest, AReadOnlyFolderIsWarnedOfBeforeSwitching)
+{
+    // Root writes anywhere on a writable file system; /proc/sys refuses even root.
+    QTemporaryDir base;
+    QString readOnly = base.filePath(QStringLiteral("locked"));
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(readOnly).isWritable())
+        readOnly = QStringLiteral("/proc/sys");
+    if (QFileInfo(readOnly).isWritable())
+        GTEST_SKIP() << "no folder at hand that cannot be written";
+
+    const QByteArray before = configText();
+    for (const bool useIt : {false, true}) {
+        control<QAbstractButton>("chooseFolder")->click();
+        ASSERT_NE(window->folderChooser(), nullptr);
+        emit window->folderChooser()->fileSelected(readOnly);
+        window->folderChooser()->close();
+        QMessageBox *warning = window->folderWarning();
+        ASSERT_NE(warning, nullptr) << useIt;
+        EXPECT_TRUE(warning->text().contains(QStringLiteral("read-only"))) << warning->text().toStdString();
+        EXPECT_EQ(settings(), Settings::defaults()) << "nothing switched while asking";
+        if (useIt) {
+            for (QAbstractButton *button : warning->buttons()) {
+                if (button->text() == QLatin1String("Use It Anyway"))
+                    button->click();
+            }
+            EXPECT_EQ(settings().notesDirectory, readOnly);
+        } else {
+            warning->button(QMessageBox::Cancel)->click();
+            EXPECT_EQ(settings(), Settings::defaults());
+            EXPECT_EQ(configText(), before);
+        }
+    }
+    QFile::setPermissions(base.filePath(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST_F(SettingsWindowTest, RevealAsksForTheNotesFolder)
 {
     QSignalSpy reveal(window.get(), &SettingsWindow::revealFolderRequested);
@@ -348,11 +410,14 @@ TEST_F(SettingsWindowTest, TheWarningShowsWhileTheHotKeyIsUnavailable)
 {
     bool available = true;
     window->setHotKeyAvailability([&available] { return available; });
+    window->present();
     for (const bool now : {false, true}) {
         available = now;
         window->refresh();
         EXPECT_EQ(window->hotKeyPreview()->text(),
                   now ? QString() : QStringLiteral("\u26A0\uFE0E Another app uses this. Pick another."));
+        // The window grows with the warning's lines instead of the pane scrolling.
+        EXPECT_EQ(window->height(), window->fittedHeight(QStringLiteral("General"))) << now;
     }
 }
 
@@ -442,4 +507,193 @@ TEST_F(ProgramSettingsTest, RecordingTheCurrentHotKeyRecordsItAndANewOneReplaces
     EXPECT_EQ(settings().hotKey, QStringLiteral("ctrl+opt+cmd+k"));
     EXPECT_EQ(app.preferences()->hotKeyPreview()->text(), SettingsWindow::unavailableWarning());
     EXPECT_EQ(reported("problems"), QStringLiteral("hotKey"));
+}
+
+// MARK: the keyboard
+
+namespace {
+
+// The name of what has the keyboard: the control's own, or that of the control it is part
+// of (a segment of the list style).
+QString focusName()
+{
+    for (QObject *o = QApplication::focusWidget(); o; o = o->parent()) {
+        if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
+            return o->objectName();
+    }
+    return QStringLiteral("<unnamed>");
+}
+
+} // namespace
+
+TEST_F(SettingsWindowTest, EveryPaneAndEveryControlIsReachedByTheKeyboard)
+{
+    window->present();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // Tab round the window once, from where the keyboard is.
+    const auto tabRound = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QStringList stops;
+        QWidget *start = QApplication::focusWidget();
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            QWidget *now = QApplication::focusWidget();
+            // Every stop is a control, which shows that it has the keyboard; never the pane's
+            // scrolling area or another container with nothing to press.
+            EXPECT_EQ(qobject_cast<QAbstractScrollArea *>(now), nullptr) << focusName().toStdString();
+            EXPECT_EQ(qobject_cast<QStackedWidget *>(now), nullptr) << focusName().toStdString();
+            stops << focusName();
+            if (now == start)
+                break;
+        }
+        return stops;
+    };
+    const std::map<QString, QStringList> controls{
+        {"General",
+         {"hotKey", "edge", "hotEdgeEnabled", "hotEdgeDwell", "hotEdgeThickness", "hotEdgeSpan",
+          "openOnScreen", "hideOnPointerExit", "pinned", "launchAtLogin"}},
+        {"Appearance",
+         {"panelSize", "opacity", "marginStart", "animationDuration", "floatAboveFullscreen", "fontName",
+          "fontSize"}},
+        {"Notes", {"listStyle", "defaultNoteRows", "timestampFormat", "chooseFolder", "revealFolder"}},
+    };
+
+    // The window opens with the keyboard in the pane's form.
+    EXPECT_EQ(focusName(), QStringLiteral("hotKey"));
+    for (const QString &pane : SettingsWindow::paneNames()) {
+        // Forwards and backwards. As in a tab bar, the button of the pane shown is the bar's
+        // one stop; the arrow keys go on from it.
+        for (const auto &[key, modifiers] :
+             {std::pair(Qt::Key_Tab, Qt::KeyboardModifiers()),
+              std::pair(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier))}) {
+            const QStringList stops = tabRound(key, modifiers);
+            for (const QString &name : QStringList{QStringLiteral("pane.") + pane} + controls.at(pane))
+                EXPECT_TRUE(stops.contains(name)) << pane.toStdString() << ": " << name.toStdString()
+                                                  << " in " << stops.join(' ').toStdString();
+            for (const QString &other : SettingsWindow::paneNames()) {
+                EXPECT_TRUE(other == pane || !stops.contains(QStringLiteral("pane.") + other))
+                    << pane.toStdString() << ": " << stops.join(' ').toStdString();
+            }
+        }
+        // The pane buttons are a tab bar: the arrow key goes on to the next pane.
+        window->findChild<QWidget *>(QStringLiteral("pane.") + pane)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        if (pane != SettingsWindow::paneNames().last()) {
+            const QString next =
+                SettingsWindow::paneNames().value(SettingsWindow::paneNames().indexOf(pane) + 1);
+            EXPECT_EQ(window->currentPane(), next);
+            EXPECT_EQ(focusName(), QStringLiteral("pane.") + next);
+        }
+    }
+
+    // Ctrl+Tab and Ctrl+PageDown to the next pane, round the end; Shift or PageUp back.
+    window->select(QStringLiteral("General"));
+    struct Step {
+        QKeyCombination key;
+        const char *pane;
+    };
+    for (const Step &step :
+         {Step{Qt::CTRL | Qt::Key_Tab, "Appearance"}, Step{Qt::CTRL | Qt::Key_PageDown, "Notes"},
+          Step{Qt::CTRL | Qt::Key_Tab, "General"}, Step{Qt::CTRL | Qt::Key_PageUp, "Notes"},
+          Step{Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, "Appearance"}}) {
+        QTest::keyClick(QApplication::focusWidget(), step.key.key(), step.key.keyboardModifiers());
+        EXPECT_EQ(window->currentPane(), QString::fromLatin1(step.pane))
+            << QKeySequence(step.key).toString().toStdString();
+    }
+}
+
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseTheWindowButEscapeFirstEndsARecording)
+{
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL, Qt::Key_W)}) {
+        window->present();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
+
+    window->present();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->hotKeyRecorder()->setFocus();
+    window->hotKeyRecorder()->start();
+    QTest::keyClick(window->hotKeyRecorder(), Qt::Key_Escape);
+    EXPECT_FALSE(window->hotKeyRecorder()->isRecording());
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->hotKeyRecorder(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// On a small screen the taller pane must not push the window's bottom rows off the screen,
+// where no scrolling reaches them.
+TEST_F(SettingsWindowTest, ATallerPaneKeepsTheWindowOnItsScreen)
+{
+    window->select(QStringLiteral("Notes"));
+    window->present();
+    const QRect room = window->screen()->availableGeometry();
+    window->move(room.left() + 10, room.bottom() - window->height() - 5);
+    window->select(QStringLiteral("General"));
+    EXPECT_GT(window->height(), window->fittedHeight(QStringLiteral("Notes")));
+    EXPECT_LE(window->frameGeometry().bottom(), room.bottom());
+    EXPECT_GE(window->frameGeometry().top(), room.top());
+    EXPECT_EQ(window->x(), room.left() + 10);
+}
+
+// Cleared and left, the field shows the format in effect (the default), not a blank that
+// means it.
+TEST_F(SettingsWindowTest, LeavingTheTimestampFieldShowsTheFormatInEffect)
+{
+    window->select(QStringLiteral("Notes"));
+    window->present();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *field = control<QLineEdit>("timestampFormat");
+    for (const bool byReturn : {false, true}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        ASSERT_TRUE(field->text().isEmpty());
+        if (byReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            control<QAbstractButton>("chooseFolder")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(settings().timestampFormat, Settings::defaults().timestampFormat) << byReturn;
+        EXPECT_EQ(field->text(), Settings::defaults().timestampFormat) << byReturn;
+    }
+}
+
+// What a screen reader is told (through Qt's accessibility interface, which the AT-SPI
+// bridge serves): every control that takes the keyboard has a name, and the pane buttons
+// are in the focus chain as buttons.
+TEST_F(SettingsWindowTest, EveryControlHasANameForAScreenReader)
+{
+    window->present();
+    for (const QString &pane : SettingsWindow::paneNames()) {
+        window->select(pane);
+        QStringList unnamed;
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(window.get()) ||
+                widget->focusProxy())
+                continue;
+            QAccessibleInterface *access = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(access, nullptr);
+            if (access->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName();
+        }
+        EXPECT_TRUE(unnamed.isEmpty()) << pane.toStdString() << ": " << unnamed.join(", ").toStdString();
+
+        for (const QString &name : SettingsWindow::paneNames()) {
+            QWidget *button = window->findChild<QWidget *>(QStringLiteral("pane.") + name);
+            QAccessibleInterface *access = QAccessible::queryAccessibleInterface(button);
+            EXPECT_EQ(access->text(QAccessible::Name), name);
+            EXPECT_TRUE(access->state().focusable) << name.toStdString();
+            EXPECT_EQ(access->state().checked, name == pane) << name.toStdString();
+        }
+    }
+    // The sliders are named after their rows.
+    window->select(QStringLiteral("Appearance"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control<QSlider>("panelSize"))->text(QAccessible::Name),
+              QStringLiteral("Width"));
 }

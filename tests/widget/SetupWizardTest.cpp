@@ -302,6 +302,47 @@ TEST_F(SetupWizardTest, ReturnContinuesAndEscapeGoesBackWhereThereIsABack)
     EXPECT_TRUE(endings.empty());
 }
 
+// Space presses the focused button: after a page change it must land on an answer of the
+// new page (or on the last page's "Try It Now"), never on Skip Setup, whichever way the
+// user continued.
+TEST_F(SetupWizardTest, EachNewPageGivesTheKeyboardToItsAnswerAndSpaceNeverSkips)
+{
+    QApplication::setActiveWindow(wizard.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto expectOnAnswer = [&](const char *how) {
+        const std::string page = rawValue(wizard->step()).toStdString() + ", " + how;
+        if (wizard->step() == SetupStep::done) {
+            EXPECT_EQ(focused(), button("setupNext")) << page;
+            return;
+        }
+        auto *radio = qobject_cast<QRadioButton *>(focused());
+        ASSERT_NE(radio, nullptr) << page;
+        EXPECT_TRUE(radio->isChecked()) << page;
+        QTest::keyClick(radio, Qt::Key_Space);
+        EXPECT_TRUE(endings.empty()) << page;
+        EXPECT_EQ(focused(), radio) << page;
+    };
+    expectOnAnswer("first page");
+    // Return from an answer, and Space on a Continue reached by Tab.
+    for (int page = 0; page < 4; ++page) {
+        if (page % 2 == 0) {
+            QTest::keyClick(focused(), Qt::Key_Return);
+            expectOnAnswer("after Return");
+        } else {
+            button("setupNext")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button("setupNext"), Qt::Key_Space);
+            expectOnAnswer("after Continue");
+        }
+    }
+    ASSERT_EQ(wizard->step(), SetupStep::done);
+    // Back by the keyboard too lands on the answer of the page it returns to.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(wizard->step(), SetupStep::login);
+    expectOnAnswer("after Escape");
+    EXPECT_TRUE(endings.empty());
+}
+
 TEST_F(SetupWizardTest, TryItNowEndsWithTheChoicesOnceAndClosingAfterwardsDoesNothing)
 {
     wizard->choose(0);

@@ -1,6 +1,7 @@
 #include "app/AppVersion.h"
 #include "app/Problem.h"
 #include "app/StateReport.h"
+#include "app/TraylessDesktop.h"
 #include "app/WelcomeNote.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ TEST(Problem, TextsCarryTheErrorAndTheAdvice)
 TEST(WelcomeNote, NamesTheHotKeyTheEdgeAndTheFolder)
 {
     const QString key = QStringLiteral("Control + Alt + E");
-    const QString text = WelcomeNote::text(key, Edge::left, QStringLiteral("/home/ann/Notes"), true);
+    const QString text = WelcomeNote::text(key, Edge::left, QStringLiteral("/home/ann/Notes"), true, false);
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("# Welcome to Varnel\n\nControl + Alt + E \u2014 show or hide this "
                                        "panel\nEsc \u2014 hide it\nShift + Control + Alt + E \u2014 pin "
@@ -73,10 +74,34 @@ TEST(WelcomeNote, NamesTheHotKeyTheEdgeAndTheFolder)
     EXPECT_TRUE(text.endsWith(QStringLiteral("deleting it puts it in the Trash.")));
     EXPECT_FALSE(text.contains(QChar(0x2318)));
 
-    const QString noHover = WelcomeNote::text(key, Edge::left, QStringLiteral("/n"), false);
+    const QString noHover = WelcomeNote::text(key, Edge::left, QStringLiteral("/n"), false, false);
     EXPECT_FALSE(noHover.contains(QStringLiteral("push the cursor")));
-    EXPECT_TRUE(WelcomeNote::text(key, Edge::right, QStringLiteral("/n"), true)
+    EXPECT_TRUE(WelcomeNote::text(key, Edge::right, QStringLiteral("/n"), true, false)
                     .contains(QStringLiteral("the right edge")));
+
+    // Where the hot key works, the note does not send the user to bind one by hand.
+    const QString registered = WelcomeNote::text(key, Edge::left, QStringLiteral("/n"), true, true);
+    EXPECT_FALSE(registered.contains(QStringLiteral("No hotkey"))) << registered.toStdString();
+    EXPECT_TRUE(registered.contains(QStringLiteral("for a moment.\n\nYour notes are")));
+}
+
+// Without a tray the start-up word is all the user is told: what works on this desktop.
+TEST(TraylessDesktop, TheNoticeSaysWhatWorksHere)
+{
+    const QString withKey = TraylessDesktop::body(QStringLiteral("Control + Alt + E"));
+    EXPECT_TRUE(withKey.contains(QStringLiteral("Control + Alt + E shows or hides the panel")))
+        << withKey.toStdString();
+    EXPECT_TRUE(withKey.contains(QStringLiteral("\u201cvarnel toggle\u201d")));
+    EXPECT_FALSE(withKey.contains(QStringLiteral("bind a desktop shortcut")));
+    const QString withoutKey = TraylessDesktop::body(std::nullopt);
+    EXPECT_TRUE(withoutKey.contains(QStringLiteral("hotkey could not be registered")));
+    EXPECT_TRUE(withoutKey.contains(QStringLiteral("bind a desktop shortcut to \u201cvarnel toggle\u201d")));
+    for (const QString &text : {withKey, withoutKey}) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("This desktop shows no tray icons")));
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("Run Setup Again and Quit are in the panel\u2019s command palette")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\u201cvarnel quit\u201d")));
+    }
 }
 
 TEST(StateReport, EveryValueStaysOnItsLine)

@@ -2,7 +2,7 @@
 _varnel() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "toggle show hide new post --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "toggle show hide new quit post --help --version" -- "$cur")
     elif [ "$COMP_CWORD" -eq 2 ] && [ "${COMP_WORDS[1]}" = post ]; then
         mapfile -t COMPREPLY < <(compgen -W "VarnelToggle VarnelShow VarnelHide VarnelReloadConfig
             VarnelTogglePin VarnelNextTab VarnelPreviousTab VarnelFontLarger VarnelFontSmaller
@@ -11,7 +11,7 @@ _varnel() {
             VarnelToggleLaunchAtLogin VarnelReportState VarnelPaste VarnelSetup VarnelSearch
             VarnelShowSettings VarnelHideNote VarnelRestoreNote VarnelConfirmDelete
             VarnelCancelConfirm VarnelDeleteNote VarnelToggleCollapsed VarnelClickNoteText
-            VarnelResizeTo" -- "$cur")
+            VarnelResizeTo VarnelQuit" -- "$cur")
     fi
 }
 complete -F _varnel varnel

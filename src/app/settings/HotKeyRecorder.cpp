@@ -46,7 +46,20 @@ HotKeyRecorder::HotKeyRecorder(QWidget *parent) : QPushButton(parent)
     setAccessibleDescription(help);
     setToolTip(help);
     connect(this, &QPushButton::clicked, this, &HotKeyRecorder::clickedWhileIdleOrRecording);
+    m_silence.setSingleShot(true);
+    m_silence.setInterval(silenceHintDelay);
+    connect(&m_silence, &QTimer::timeout, this, [this] {
+        if (!m_recording)
+            return;
+        setText(silenceHint());
+        setAccessibleName(silenceHint());
+    });
     showIdleTitle();
+}
+
+QString HotKeyRecorder::silenceHint()
+{
+    return QStringLiteral("No key came \u2014 another program may hold it");
 }
 
 HotKeyRecorder::~HotKeyRecorder()
@@ -102,6 +115,7 @@ void HotKeyRecorder::start()
     setAccessibleName(QStringLiteral("Recording. Press the new shortcut."));
     // Every key press of the application, before any shortcut or focus change sees it.
     qApp->installEventFilter(this);
+    m_silence.start();
     emit recordingChanged(true);
 }
 
@@ -110,6 +124,7 @@ void HotKeyRecorder::stop()
     if (!m_recording)
         return;
     m_recording = false;
+    m_silence.stop();
     qApp->removeEventFilter(this);
     if (m_resume)
         m_resume();
@@ -156,6 +171,9 @@ bool HotKeyRecorder::eventFilter(QObject *watched, QEvent *event)
 
 bool HotKeyRecorder::keyPressed(const QKeyEvent &event)
 {
+    // Modifiers count too: held for a key that another program then takes, they are all
+    // that arrives, and the hint follows them.
+    m_silence.start();
     if (isModifierKey(event.key()))
         return true;
     const KeyPress press = KeyCodes::fromEvent(event);
@@ -169,8 +187,12 @@ bool HotKeyRecorder::keyPressed(const QKeyEvent &event)
         cancel();
         return true;
     }
+    // The grammar has no names for the keypad's keys; taken as the main row's, the key
+    // bound would not be the one pressed.
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
     const std::optional<QString> text =
-        press.keyCode ? HotKeyChord::string(*press.keyCode, control, option, shift, command) : std::nullopt;
+        press.keyCode && !keypad ? HotKeyChord::string(*press.keyCode, control, option, shift, command)
+                                 : std::nullopt;
     if (!text) {
         QApplication::beep();
         setText(PlatformText::text(u"recorder.refused"));

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 namespace varnel {
@@ -33,6 +34,11 @@ public:
     // The idle title: the spelled form of a hot key text, or the text as it is.
     static QString title(const QString &spec);
 
+    // How long recording waits for a key before it says the key may be held elsewhere:
+    // on X11 a key another program has grabbed never reaches the recorder at all.
+    static constexpr int silenceHintDelay = 3000;
+    static QString silenceHint();
+
 signals:
     // An accepted combination; recording has already stopped and spec() holds it.
     void recorded(const QString &spec);
@@ -57,6 +63,7 @@ private:
     bool m_recording = false;
     std::function<void()> m_pause;
     std::function<void()> m_resume;
+    QTimer m_silence;
 };
 
 } // namespace varnel

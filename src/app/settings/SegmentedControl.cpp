@@ -34,6 +34,10 @@ void SegmentedControl::applyStyle(const QPalette &p)
     setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %3; padding: 3px 12px; }"
                        "QPushButton:checked { background: %4; color: %5; border-color: %4; }"
+                       // The sheet replaces the style's focus frame: the keyboard's segment is
+                       // outlined in the accent colour and its label underlined.
+                       "QPushButton:focus { border-color: %4; text-decoration: underline; }"
+                       "QPushButton:checked:focus { border-color: %3; }"
                        "QPushButton:first { border-top-left-radius: 4px; border-bottom-left-radius: 4px; }"
                        "QPushButton:last { border-top-right-radius: 4px; border-bottom-right-radius: 4px; }")
             .arg(color(QPalette::Mid), color(QPalette::Button), color(QPalette::ButtonText),

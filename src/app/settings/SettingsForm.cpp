@@ -1,5 +1,6 @@
 #include "app/settings/SettingsForm.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,9 @@ SettingsForm::SettingsForm(QWidget *parent)
     : QScrollArea(parent), m_document(new QWidget), m_rows(new QVBoxLayout(m_document))
 {
     setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own on the way through the form: it would take the keyboard and
+    // show nothing for it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -60,6 +64,16 @@ void SettingsForm::addRow(const QString &label, QWidget *control, const QString 
     // As tall as the control, so the label sits level with the control's text.
     name->setFixedHeight(control->sizeHint().height());
     name->setBuddy(control);
+    // A control that only frames the one taking the keyboard (a slider beside its value
+    // label) passes the row's name on to it, for a screen reader; a button keeps its own.
+    if (!label.isEmpty() && !(control->focusPolicy() & Qt::TabFocus)) {
+        for (QWidget *part : control->findChildren<QWidget *>()) {
+            const auto *button = qobject_cast<QAbstractButton *>(part);
+            if ((part->focusPolicy() & Qt::TabFocus) && part->accessibleName().isEmpty() &&
+                !(button && !button->text().isEmpty()))
+                part->setAccessibleName(label);
+        }
+    }
     row->addWidget(name, 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;

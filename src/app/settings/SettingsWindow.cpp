@@ -21,15 +21,19 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,7 +43,6 @@ namespace varnel {
 namespace {
 
 constexpr int windowWidth = 560;
-constexpr int notesPathWidth = 190;
 
 const QString lastPaneKey = QStringLiteral("settingsLastPane");
 
@@ -95,8 +98,6 @@ const QStringList &listStyleValues()
     return values;
 }
 
-using Items = std::vector<std::pair<QString, QString>>; // (title, stored value)
-
 QColor systemOrange(bool dark)
 {
     return dark ? QColor(255, 159, 10) : QColor(230, 120, 0);
@@ -129,8 +130,9 @@ SettingsWindow::SettingsWindow(QWidget *parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(22, 22));
         button->setMinimumWidth(76);
-        // Like a toolbar: out of the Tab chain, so the keyboard starts in the pane's form.
-        button->setFocusPolicy(Qt::NoFocus);
+        // In the Tab chain, so every pane can be reached without a mouse; the arrow keys
+        // move between them as between the tabs of a tab bar.
+        button->setFocusPolicy(Qt::StrongFocus);
         m_paneButtons->addButton(button, i);
         bar->addWidget(button);
     }
@@ -141,11 +143,36 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     line->setFrameShadow(QFrame::Sunken);
     column->addWidget(line);
     column->addWidget(m_panes, 1);
+    m_storeProblem = new QLabel(this);
+    m_storeProblem->setObjectName(QStringLiteral("storeProblem"));
+    m_storeProblem->setWordWrap(true);
+    m_storeProblem->setContentsMargins(20, 6, 20, 12);
+    m_storeProblem->setTextFormat(Qt::PlainText);
+    m_storeProblem->hide();
+    column->addWidget(m_storeProblem);
 
     m_panes->addWidget(buildGeneral());
     m_panes->addWidget(buildAppearance());
     m_panes->addWidget(buildNotes());
     connect(m_paneButtons, &QButtonGroup::idClicked, this, &SettingsWindow::paneSelected);
+    // The panes as the tabs of a dialog: Ctrl+Tab and Ctrl+PageDown go to the next, with
+    // Shift or PageUp to the one before, round the end.
+    const auto step = [this](int by) {
+        return [this, by] {
+            const int count = int(std::size(panes));
+            select(paneNames().value((m_panes->currentIndex() + by + count) % count));
+        };
+    };
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, step(+1));
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, step(-1));
+    // Escape and Ctrl+W close it, which without a window manager is the only way to.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 
     m_liveCommit.setSingleShot(true);
     m_liveCommit.setInterval(500);
@@ -155,6 +182,9 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     // A reload of config.json, the tray's Keep Panel Open or a hot key changes the record
     // while the window is open. A hidden window catches up when it is shown again.
     connect(&SettingsStore::instance(), &SettingsStore::changed, this, [this] {
+        // A change got through (a reload of a mended file among them): the word about the
+        // one that did not is old news.
+        showStoreProblem(QString());
         if (isVisible())
             refresh();
     });
@@ -205,192 +235,6 @@ void SettingsWindow::setLaunchAtLoginStatus(std::function<bool()> query)
     m_isLaunchAtLoginEnabled = std::move(query);
 }
 
-// MARK: building
-
-ValueSlider *SettingsWindow::slider(const QString &key, double minimum, double maximum, int stepsPerUnit,
-                                    const QString &unit, bool percent)
-{
-    auto *control = new ValueSlider(key, minimum, maximum, stepsPerUnit, {unit, percent});
-    connect(control, &ValueSlider::valueChanged, this, [this, key] { controlChanged(key); });
-    m_controls.insert(key, control);
-    return control;
-}
-
-QCheckBox *SettingsWindow::checkbox(const QString &key, const QString &title)
-{
-    auto *control = new QCheckBox(title);
-    control->setObjectName(key);
-    connect(control, &QCheckBox::toggled, this, [this, key] { controlChanged(key); });
-    m_controls.insert(key, control);
-    return control;
-}
-
-QComboBox *SettingsWindow::popUp(const QString &key, const Items &items)
-{
-    auto *control = new QComboBox;
-    control->setObjectName(key);
-    for (const auto &[title, value] : items)
-        control->addItem(title, value);
-    connect(control, &QComboBox::currentIndexChanged, this, [this, key] { controlChanged(key); });
-    m_controls.insert(key, control);
-    return control;
-}
-
-SettingsForm *SettingsWindow::buildGeneral()
-{
-    auto *form = new SettingsForm;
-
-    form->addSection(QStringLiteral("Keyboard"));
-    auto *hotKeyRow = new QWidget;
-    auto *hotKeyLayout = new QHBoxLayout(hotKeyRow);
-    hotKeyLayout->setContentsMargins(0, 0, 0, 0);
-    hotKeyLayout->setSpacing(8);
-    m_recorder = new HotKeyRecorder;
-    m_recorder->setObjectName(QStringLiteral("hotKey"));
-    connect(m_recorder, &HotKeyRecorder::recorded, this, &SettingsWindow::commitHotKey);
-    hotKeyLayout->addWidget(m_recorder);
-    m_hotKeyPreview = new QLabel;
-    m_hotKeyPreview->setObjectName(QStringLiteral("hotKeyPreview"));
-    QFont small = m_hotKeyPreview->font();
-    small.setPixelSize(11);
-    m_hotKeyPreview->setFont(small);
-    m_hotKeyPreview->setWordWrap(true);
-    hotKeyLayout->addWidget(m_hotKeyPreview, 1);
-    m_controls.insert(QStringLiteral("hotKey"), m_recorder);
-    form->addRow(QStringLiteral("Hotkey"), hotKeyRow, PlatformText::text(u"settings.hotKeyHint"));
-
-    form->addSection(QStringLiteral("Screen edge"));
-    form->addRow(QStringLiteral("Side"),
-                 popUp(QStringLiteral("edge"), {{QStringLiteral("Right"), QStringLiteral("right")},
-                                                {QStringLiteral("Left"), QStringLiteral("left")}}));
-    form->addRow(QStringLiteral("Hover"), checkbox(QStringLiteral("hotEdgeEnabled"),
-                                                   QStringLiteral("Open when the cursor rests at the edge")));
-    form->addRow(QStringLiteral("Delay"),
-                 slider(QStringLiteral("hotEdgeDwell"), 0, 2, 100, QStringLiteral("s")),
-                 QStringLiteral("How long to rest at the edge before the panel opens."));
-    form->addRow(QStringLiteral("Reach"),
-                 slider(QStringLiteral("hotEdgeThickness"), 1, 20, 1, QStringLiteral("pt")),
-                 QStringLiteral("How close to the edge counts as resting there."));
-    form->addRow(QStringLiteral("Zone"),
-                 popUp(QStringLiteral("hotEdgeSpan"),
-                       {{QStringLiteral("Whole edge"), QStringLiteral("full")},
-                        {QStringLiteral("Top eighth"), QStringLiteral("top")},
-                        {QStringLiteral("Bottom eighth"), QStringLiteral("bottom")},
-                        {QStringLiteral("Top and bottom eighths"), QStringLiteral("ends")}}),
-                 QStringLiteral("A corner zone stops a cursor parked mid-edge from opening the panel."));
-
-    form->addSection(QStringLiteral("Panel"));
-    form->addRow(QStringLiteral("Open on"),
-                 popUp(QStringLiteral("openOnScreen"),
-                       {{QStringLiteral("Display with the cursor"), QStringLiteral("mouse")},
-                        {QStringLiteral("Last used display"), QStringLiteral("lastUsed")},
-                        {QStringLiteral("Main display"), QStringLiteral("main")}}));
-    form->addRow(
-        QStringLiteral("Close"),
-        checkbox(QStringLiteral("hideOnPointerExit"), QStringLiteral("When the cursor moves off the panel")),
-        QStringLiteral("Off: the panel closes when you click outside it."));
-    form->addRow(QString(),
-                 checkbox(QStringLiteral("pinned"), QStringLiteral("Keep it open when I click another app")));
-
-    form->addSection(QStringLiteral("Startup"));
-    form->addRow(QStringLiteral("Login"),
-                 checkbox(QStringLiteral("launchAtLogin"), QStringLiteral("Open Varnel at login")));
-    return form;
-}
-
-SettingsForm *SettingsWindow::buildAppearance()
-{
-    auto *form = new SettingsForm;
-    form->addSection(QStringLiteral("Panel"));
-    form->addRow(QStringLiteral("Width"),
-                 slider(QStringLiteral("panelSize"), 200, 1200, 1, QStringLiteral("pt")));
-    form->addRow(QStringLiteral("Opacity"),
-                 slider(QStringLiteral("opacity"), 0.3, 1, 100, QStringLiteral("%"), true),
-                 QStringLiteral("Lower values let the desktop show through the panel."));
-    form->addRow(QStringLiteral("Margins"),
-                 slider(QStringLiteral("marginStart"), 0, 120, 1, QStringLiteral("pt")));
-    form->addRow(QStringLiteral("Slide"),
-                 slider(QStringLiteral("animationDuration"), 0, 1, 100, QStringLiteral("s")),
-                 QStringLiteral("How long the panel takes to slide in and out."));
-    form->addRow(QStringLiteral("Fullscreen"), checkbox(QStringLiteral("floatAboveFullscreen"),
-                                                        QStringLiteral("Float above fullscreen apps")));
-
-    form->addSection(QStringLiteral("Text"));
-    Items fonts;
-    for (const auto &[value, title] : Settings::fontChoices())
-        fonts.emplace_back(title, value);
-    form->addRow(QStringLiteral("Font"), popUp(QStringLiteral("fontName"), fonts),
-                 QStringLiteral("Code keeps its monospaced face whatever you pick."));
-    form->addRow(QStringLiteral("Size"), slider(QStringLiteral("fontSize"), 8, 48, 1, QStringLiteral("pt")));
-    return form;
-}
-
-SettingsForm *SettingsWindow::buildNotes()
-{
-    auto *form = new SettingsForm;
-    form->addSection(QStringLiteral("Layout"));
-    m_listStyle = new SegmentedControl(
-        {QStringLiteral("Time rail"), QStringLiteral("Rail right"), QStringLiteral("Airy")});
-    m_listStyle->setObjectName(QStringLiteral("listStyle"));
-    connect(m_listStyle, &SegmentedControl::activated, this,
-            [this] { controlChanged(QStringLiteral("listStyle")); });
-    m_controls.insert(QStringLiteral("listStyle"), m_listStyle);
-    form->addRow(
-        QStringLiteral("List style"), m_listStyle,
-        QStringLiteral("How notes sit on the sheet \u2014 left time rail, rail on the right, or open "
-                       "whitespace."));
-
-    m_noteRows = new QSpinBox;
-    m_noteRows->setObjectName(QStringLiteral("defaultNoteRows"));
-    m_noteRows->setRange(3, 40);
-    m_noteRows->setSingleStep(1);
-    // Typed digits count once the field is left, not at every keystroke.
-    m_noteRows->setKeyboardTracking(false);
-    m_noteRows->setMinimumWidth(64);
-    connect(m_noteRows, &QSpinBox::valueChanged, this,
-            [this] { controlChanged(QStringLiteral("defaultNoteRows")); });
-    m_controls.insert(QStringLiteral("defaultNoteRows"), m_noteRows);
-    form->addRow(QStringLiteral("New note height"), m_noteRows,
-                 QStringLiteral("Rows a note starts at before it grows to fit what you type."));
-
-    m_timestampField = new QLineEdit;
-    m_timestampField->setObjectName(QStringLiteral("timestampFormat"));
-    m_timestampField->setFixedWidth(200);
-    connect(m_timestampField, &QLineEdit::textEdited, this, [this] { m_liveCommit.start(); });
-    connect(m_timestampField, &QLineEdit::returnPressed, this,
-            [this] { controlChanged(QStringLiteral("timestampFormat")); });
-    m_controls.insert(QStringLiteral("timestampFormat"), m_timestampField);
-    form->addRow(QStringLiteral("Timestamp"), m_timestampField,
-                 PlatformText::text(u"settings.timestampHint"));
-
-    form->addSection(QStringLiteral("Storage"));
-    auto *folderRow = new QWidget;
-    auto *folderLayout = new QHBoxLayout(folderRow);
-    folderLayout->setContentsMargins(0, 0, 0, 0);
-    folderLayout->setSpacing(8);
-    m_notesPathLabel = new QLabel;
-    m_notesPathLabel->setObjectName(QStringLiteral("notesPath"));
-    QFont small = m_notesPathLabel->font();
-    small.setPixelSize(11);
-    m_notesPathLabel->setFont(small);
-    m_notesPathLabel->setFixedWidth(notesPathWidth);
-    folderLayout->addWidget(m_notesPathLabel);
-    auto *choose = new QPushButton(QStringLiteral("Choose\u2026"));
-    choose->setObjectName(QStringLiteral("chooseFolder"));
-    choose->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, &SettingsWindow::chooseFolder);
-    folderLayout->addWidget(choose);
-    auto *reveal = new QPushButton(QStringLiteral("Reveal"));
-    reveal->setObjectName(QStringLiteral("revealFolder"));
-    reveal->setAutoDefault(false);
-    connect(reveal, &QPushButton::clicked, this,
-            [this] { emit revealFolderRequested(settings().resolvedNotesDirectory()); });
-    folderLayout->addWidget(reveal);
-    folderLayout->addStretch();
-    form->addRow(QStringLiteral("Folder"), folderRow, PlatformText::text(u"settings.folderHint"));
-    return form;
-}
-
 // MARK: panes
 
 void SettingsWindow::select(const QString &pane)
@@ -413,11 +257,16 @@ QString SettingsWindow::currentPane() const
 void SettingsWindow::paneSelected(int index)
 {
     m_panes->setCurrentIndex(index);
+    // One Tab stop for the bar, the pane shown, as in a tab bar; the arrows reach the others.
+    for (QAbstractButton *button : m_paneButtons->buttons())
+        button->setFocusPolicy(m_paneButtons->id(button) == index ? Qt::StrongFocus : Qt::ClickFocus);
     const QString name = paneNames().value(index);
     setWindowTitle(name);
     QSettings(stateFilePath(), QSettings::IniFormat).setValue(lastPaneKey, name);
-    // Only the height changes, so the window's top edge stays where it is.
+    // Only the height changes, so the window's top edge stays where it is, unless the
+    // taller window would then reach below its screen: it moves up just enough.
     setFixedSize(windowWidth, fittedHeight(name));
+    keepOnScreen();
 
     // The keyboard starts at the pane's first control, as it would after a Tab.
     QWidget *pane = m_panes->currentWidget();
@@ -429,6 +278,20 @@ void SettingsWindow::paneSelected(int index)
             break;
         }
     }
+}
+
+void SettingsWindow::keepOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !m_placed)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame has the title bar; before the window manager has framed the window it is
+    // the window itself.
+    const QRect frame = frameGeometry();
+    const int below = frame.bottom() - room.bottom();
+    if (below > 0)
+        move(x(), std::max(y() - below, room.top() + (y() - frame.top())));
 }
 
 int SettingsWindow::fittedHeight(const QString &pane) const
@@ -459,6 +322,7 @@ void SettingsWindow::present(const std::optional<QString> &pane)
             move(room.center() - QPoint(width() / 2, height() / 2));
         }
     }
+    keepOnScreen();
     show();
     raise();
     activateWindow();
@@ -468,6 +332,16 @@ void SettingsWindow::present(const std::optional<QString> &pane)
 
 void SettingsWindow::changeEvent(QEvent *event)
 {
+    // The keyboard's place shows from the start, not only after the first Tab: the window
+    // opens with it on a control.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // After the activation has put the focus back, which forgets how it got there.
+        QTimer::singleShot(0, this, [this] {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget *focused = focusWidget())
+                focused->update();
+        });
+    }
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyAppearance();
     if (event->type() == QEvent::PaletteChange)
@@ -486,6 +360,7 @@ void SettingsWindow::applyAppearance()
     QPalette warning = m_hotKeyPreview->palette();
     warning.setColor(QPalette::WindowText, systemOrange(dark));
     m_hotKeyPreview->setPalette(warning);
+    m_storeProblem->setPalette(warning);
     QPalette secondary = m_notesPathLabel->palette();
     QColor faded = palette().color(QPalette::WindowText);
     faded.setAlphaF(0.55);
@@ -536,7 +411,13 @@ void SettingsWindow::refresh()
 
     m_recorder->setSpec(current.hotKey);
     const bool available = !m_isHotKeyAvailable || m_isHotKeyAvailable();
-    m_hotKeyPreview->setText(available ? QString() : unavailableWarning());
+    const QString warning = available ? QString() : unavailableWarning();
+    if (warning != m_hotKeyPreview->text()) {
+        m_hotKeyPreview->setText(warning);
+        // The warning may take a second line: the window grows with it rather than the
+        // pane scrolling.
+        refit();
+    }
 
     setChecked(QStringLiteral("hotEdgeEnabled"), current.hotEdgeEnabled);
     setSlider(QStringLiteral("hotEdgeDwell"), current.hotEdgeDwell);
@@ -638,13 +519,55 @@ void SettingsWindow::controlChanged(const QString &key)
     }
     // A malformed config.json takes nothing; the refresh then puts the controls back.
     if (change)
-        (void)updateSettings(change);
+        store(change);
     refresh();
+}
+
+void SettingsWindow::store(const std::function<void(Settings &)> &change)
+{
+    if (updateSettings(change))
+        return;
+    // Only a refusal costs the second read, to say why.
+    const LoadOutcome outcome = Settings::load();
+    const QString why = outcome.error ? outcome.error->description : QString();
+    switch (outcome.kind) {
+    case LoadOutcome::Kind::malformed:
+        showStoreProblem(QStringLiteral("\u26A0\uFE0E Not saved: config.json could not be read. ") + why +
+                         QStringLiteral(" Fix the file and choose Reload Configuration."));
+        break;
+    case LoadOutcome::Kind::unreadable:
+        showStoreProblem(QStringLiteral("\u26A0\uFE0E Not saved: ") + why +
+                         QStringLiteral(" The change holds until Varnel quits."));
+        break;
+    case LoadOutcome::Kind::loaded:
+    case LoadOutcome::Kind::createdDefault:
+        showStoreProblem(QStringLiteral("\u26A0\uFE0E Not saved: config.json could not be written."));
+        break;
+    }
+}
+
+void SettingsWindow::showStoreProblem(const QString &text)
+{
+    if (text == m_storeProblem->text() && m_storeProblem->isHidden() == text.isEmpty())
+        return;
+    m_storeProblem->setText(text);
+    m_storeProblem->setVisible(!text.isEmpty());
+    // The line takes its room from the window, not from the pane.
+    refit();
+}
+
+void SettingsWindow::refit()
+{
+    // Not while the window is being built: the pane's own selection fits it then.
+    if (m_panes->count() < int(std::size(panes)))
+        return;
+    setFixedSize(windowWidth, fittedHeight(currentPane()));
+    keepOnScreen();
 }
 
 void SettingsWindow::commitHotKey(const QString &spec)
 {
-    (void)updateSettings([spec](Settings &s) { s.hotKey = spec; });
+    store([spec](Settings &s) { s.hotKey = spec; });
     refresh();
 }
 
@@ -671,7 +594,35 @@ void SettingsWindow::folderChosen(const QString &path)
 {
     if (path.isEmpty())
         return;
-    (void)updateSettings([path](Settings &s) { s.notesDirectory = path; });
+    // Said before the switch: in a folder that cannot be written, no typing would be kept.
+    if (const QFileInfo folder(path); folder.exists() && !folder.isWritable()) {
+        auto *warning =
+            new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"),
+                            QStringLiteral("\u201C%1\u201D is read-only").arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::NoButton, this);
+        warning->setObjectName(QStringLiteral("readOnlyFolderWarning"));
+        warning->setInformativeText(QStringLiteral(
+            "Varnel cannot save notes there: what you type would not be kept. Choose a folder you can "
+            "write to, or use this one only to read the notes in it."));
+        warning->setAttribute(Qt::WA_DeleteOnClose);
+        warning->setWindowModality(Qt::WindowModal);
+        QPushButton *use = warning->addButton(QStringLiteral("Use It Anyway"), QMessageBox::AcceptRole);
+        QPushButton *cancel = warning->addButton(QMessageBox::Cancel);
+        warning->setDefaultButton(cancel);
+        connect(warning, &QMessageBox::buttonClicked, this, [this, path, use](QAbstractButton *button) {
+            if (button == use)
+                switchFolder(path);
+        });
+        m_folderWarning = warning;
+        warning->open();
+        return;
+    }
+    switchFolder(path);
+}
+
+void SettingsWindow::switchFolder(const QString &path)
+{
+    store([path](Settings &s) { s.notesDirectory = path; });
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QHash>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+
 class QSpinBox;
 class QStackedWidget;
 
@@ -63,10 +65,15 @@ public:
     QLabel *hotKeyPreview() const { return m_hotKeyPreview; }
     // The folder chooser while it is open.
     QFileDialog *folderChooser() const { return m_folderChooser; }
+    // The warning about a chosen folder that cannot be written, while it is open.
+    QMessageBox *folderWarning() const { return m_folderWarning; }
     // The height the window takes for a pane: the pane's form, at most 80 % of the screen.
     int fittedHeight(const QString &pane) const;
 
     static QString unavailableWarning();
+    // The line under the panes saying the last change could not be stored, and why;
+    // hidden while changes are stored.
+    QLabel *storeProblem() const { return m_storeProblem; }
 
 signals:
     void launchAtLoginToggleRequested();
@@ -86,10 +93,18 @@ private:
     QComboBox *popUp(const QString &key, const std::vector<std::pair<QString, QString>> &items);
 
     void paneSelected(int index);
+    // Moves the window up where its bottom would be below its screen's usable area.
+    void keepOnScreen();
+    // Fits the window's height to the pane shown, as when it was selected.
+    void refit();
     void controlChanged(const QString &key);
     void commitHotKey(const QString &spec);
+    // Writes the change through and says so under the panes when config.json refused it.
+    void store(const std::function<void(Settings &)> &change);
+    void showStoreProblem(const QString &text);
     void chooseFolder();
     void folderChosen(const QString &path);
+    void switchFolder(const QString &path);
     void applyAppearance();
     void refreshPaneIcons();
     void setSlider(const QString &key, double value);
@@ -104,11 +119,13 @@ private:
     HotKeyRecorder *m_recorder = nullptr;
     QLabel *m_hotKeyPreview = nullptr;
     QLabel *m_notesPathLabel = nullptr;
+    QLabel *m_storeProblem = nullptr;
     QLineEdit *m_timestampField = nullptr;
     QSpinBox *m_noteRows = nullptr;
     SegmentedControl *m_listStyle = nullptr;
     QTimer m_liveCommit;
     QPointer<QFileDialog> m_folderChooser;
+    QPointer<QMessageBox> m_folderWarning;
     bool m_placed = false;
     bool m_applyingAppearance = false;
 };
