@@ -1,6 +1,6 @@
 #include "model/Settings.h"
 
-#include "model/AtomicFile.h"
+#include "model/AtomicWriter.h"
 #include "model/JsonWriter.h"
 #include "model/SettingsStore.h"
 
@@ -319,7 +319,7 @@ bool Settings::write(const QString &path) const
     if (!data)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return !AtomicFile::write(path, *data);
+    return AtomicWriter::write(path, *data).ok();
 }
 
 HotKeyChord Settings::hotKeyChord() const
