@@ -4,6 +4,7 @@
 #include "app/AppVersion.h"
 #include "app/SetupWizard.h"
 #include "model/Settings.h"
+#include "model/SettingsTable.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
@@ -14,20 +15,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QStringList>
-#include <cstdio>
 
 namespace varnel {
 
 namespace {
-
-// C's printf, not QString::asprintf: a half rounds to even here (14.5 gives 14), as the
-// report's readers expect.
-QString number(const char *format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return QString::fromLatin1(buffer);
-}
 
 // The cursor shown under the pointer: an override, else the one of the widget there.
 QString cursorName()
@@ -97,21 +88,16 @@ StateReport::Pairs Automation::statePairs() const
 
     StateReport::Pairs pairs{
         {QStringLiteral("launchAtLogin"), StateReport::boolText(m_delegate->launchAtLoginEnabled())},
-        {QStringLiteral("pinned"), StateReport::boolText(current.pinned)},
         {QStringLiteral("problems"), problems.join(QLatin1Char(','))},
-        {QStringLiteral("hotKey"), current.hotKey},
-        {QStringLiteral("fontSize"), number("%.0f", current.fontSize)},
-        {QStringLiteral("panelSize"), number("%.0f", current.panelSize)},
-        {QStringLiteral("opacity"), number("%.2f", current.opacity)},
-        {QStringLiteral("defaultNoteRows"), QString::number(current.defaultNoteRows)},
         {QStringLiteral("version"), AppVersion::display()},
-        {QStringLiteral("edge"), rawValue(current.edge)},
-        {QStringLiteral("hotEdgeEnabled"), StateReport::boolText(current.hotEdgeEnabled)},
-        {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
         {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
         {QStringLiteral("setupStep"),
          m_delegate->setupWizard() ? rawValue(m_delegate->setupWizard()->step()) : QString()},
     };
+    for (const SettingDescriptor &setting : SettingsTable::all()) {
+        if (setting.reported)
+            pairs.emplace_back(setting.key, setting.reportText(current));
+    }
     if (controller) {
         const NoteSheet &sheet = controller->sheet();
         QStringList heights;
