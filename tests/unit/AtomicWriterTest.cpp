@@ -1,6 +1,7 @@
 #include "model/AtomicWriter.h"
 
 #include "FileSizeLimit.h"
+#include "FolderContents.h"
 #include "WithoutPermissionOverride.h"
 
 #include <QDir>
@@ -34,17 +35,8 @@ protected:
         file.write(bytes);
     }
 
-    static QByteArray read(const QString &filePath)
-    {
-        QFile file(filePath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-
-    QStringList entries() const
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
+    static QByteArray read(const QString &filePath) { return fileContents(filePath); }
+    QStringList entries() const { return folderEntries(folder); }
 
     QStringList leftovers() const { return entries().filter(QLatin1String(AtomicWriter::temporaryPrefix)); }
 };

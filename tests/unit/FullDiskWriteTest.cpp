@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "FolderContents.h"
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -15,12 +16,6 @@ using varnel::NoteStore;
 using varnel::Settings;
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 struct Writer {
     const char *name;
@@ -74,7 +69,7 @@ TEST(FullDiskWrite, FailsAndKeepsTheOldFile)
             written = writer.write(temp.path());
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(contents(path).toStdString(), "old");
+        EXPECT_EQ(fileContents(path).toStdString(), "old");
         EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "a temporary file was left behind";
     }
