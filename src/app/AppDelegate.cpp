@@ -159,6 +159,11 @@ void AppDelegate::registerHotKey()
 {
     const HotKeyChord chord = settings().hotKeyChord();
     QPointer<AppDelegate> self(this);
+    m_hotKeyInUse.clear();
+    m_hotKeys.setBindingObserver([self](const HotKeyCenter::DesktopBinding &binding) {
+        if (self)
+            self->takeDesktopBinding(binding);
+    });
     const bool registered = m_hotKeys.registerToggleAndPinned(
         chord,
         [self] {
@@ -173,6 +178,23 @@ void AppDelegate::registerHotKey()
         removeProblem(Problem::hotKey);
     else
         setProblem(Problem::hotKey, ProblemReport::hotKeyUnavailable(chord.spelled()));
+}
+
+void AppDelegate::takeDesktopBinding(const HotKeyCenter::DesktopBinding &binding)
+{
+    m_hotKeyInUse = binding.toggleTrigger.value_or(QString());
+    if (binding.unbound.isEmpty()) {
+        removeProblem(Problem::hotKey);
+        return;
+    }
+    const HotKeyCenter::Combination missing = binding.unbound.first();
+    setProblem(Problem::hotKey,
+               ProblemReport::hotKeyNotBound(HotKeyChord{missing.keyCode, missing.modifiers}.spelled()));
+}
+
+QString AppDelegate::hotKeyInUse() const
+{
+    return m_hotKeyInUse.isEmpty() ? settings().hotKeyChord().display() : m_hotKeyInUse;
 }
 
 // MARK: problems
@@ -365,7 +387,7 @@ void AppDelegate::rebuildStatusMenu()
     StatusMenu::State state;
     for (const auto &[kind, report] : m_problems)
         state.problems.push_back({kind, report.title});
-    state.hotKeyDisplay = settings().hotKeyChord().display();
+    state.hotKeyDisplay = hotKeyInUse();
     state.pinned = settings().pinned;
     state.launchAtLogin = launchAtLoginEnabled();
     state.versionDisplay = AppVersion::display();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HotKeyCenter.h"
 #include "app/Problem.h"
 #include "app/SetupWizard.h"
 #include "app/settings/SettingsWindow.h"
@@ -19,7 +20,6 @@ class QMenu;
 namespace varnel {
 
 class Automation;
-class HotKeyCenter;
 struct LoadOutcome;
 struct Settings;
 
@@ -74,6 +74,9 @@ public:
     Automation *automation() const { return m_automation.get(); }
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
     const std::map<Problem, ProblemReport> &problems() const { return m_problems; }
+    // The toggle's key as the tray menu shows it: the one the desktop gave it where that
+    // differs from the one asked for (the portal), else the configured one.
+    QString hotKeyInUse() const;
     bool welcomePending() const { return m_welcomePending; }
     // Filled anew each time the tray menu opens.
     QMenu *statusMenu() const { return m_statusMenu.get(); }
@@ -84,6 +87,7 @@ public:
 
 private:
     void registerHotKey();
+    void takeDesktopBinding(const HotKeyCenter::DesktopBinding &binding);
     void createStatusItem();
     void setupFinished(bool firstRun, const std::optional<SetupChoices> &choices);
     void enableLaunchAtLoginByDefault();
@@ -98,6 +102,7 @@ private:
     QPointer<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<QMenu> m_statusMenu;
     std::map<Problem, ProblemReport> m_problems;
+    QString m_hotKeyInUse; // the desktop's words for the toggle's key, when it chose another
     bool m_welcomePending = false;
     bool m_terminated = false;
     std::unique_ptr<Automation> m_automation;

@@ -89,6 +89,7 @@ StateReport::Pairs Automation::statePairs() const
     StateReport::Pairs pairs{
         {QStringLiteral("launchAtLogin"), StateReport::boolText(m_delegate->launchAtLoginEnabled())},
         {QStringLiteral("problems"), problems.join(QLatin1Char(','))},
+        {QStringLiteral("hotKeyInUse"), m_delegate->hotKeyInUse()},
         {QStringLiteral("version"), AppVersion::display()},
         {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
         {QStringLiteral("setupStep"),

@@ -20,6 +20,29 @@ void HotKeyCenter::installHandlerIfNeeded()
         return;
     m_handlerInstalled = true;
     m_system.installHandler([this](quint32 id) { pressed(id); });
+    m_system.installBindingHandler(
+        [this](quint32 id, const GlobalHotKeys::Binding &binding) { desktopBound(id, binding); });
+}
+
+void HotKeyCenter::desktopBound(quint32 id, const GlobalHotKeys::Binding &binding)
+{
+    // A late word about keys forgotten since is of no interest.
+    if (!m_specs.contains(id))
+        return;
+    m_bindings.insert(id, binding);
+    if ((id != m_toggleID && id != m_pinnedID) || !m_bindingObserver)
+        return;
+    DesktopBinding pair;
+    for (const quint32 member : {m_toggleID, m_pinnedID}) {
+        const auto found = m_bindings.constFind(member);
+        if (found == m_bindings.cend())
+            continue;
+        if (found->kind == GlobalHotKeys::Binding::Kind::missing)
+            pair.unbound << m_specs.value(member);
+        else if (found->kind == GlobalHotKeys::Binding::Kind::changed && member == m_toggleID)
+            pair.toggleTrigger = found->trigger;
+    }
+    m_bindingObserver(pair);
 }
 
 void HotKeyCenter::pressed(quint32 id)
@@ -56,6 +79,8 @@ void HotKeyCenter::unregisterAll()
     m_refs.clear();
     m_actions.clear();
     m_specs.clear();
+    m_bindings.clear();
+    m_toggleID = m_pinnedID = 0;
 }
 
 void HotKeyCenter::pause()
@@ -81,7 +106,9 @@ void HotKeyCenter::resume()
 bool HotKeyCenter::registerToggleAndPinned(Combination combination, Action toggle, Action pinned)
 {
     unregisterAll();
+    m_toggleID = m_nextID;
     const bool registered = registerKey(combination, std::move(toggle));
+    m_pinnedID = m_nextID;
     registerKey(Combination{combination.keyCode, combination.modifiers | KeyCodes::CarbonShift},
                 std::move(pinned));
     return registered;

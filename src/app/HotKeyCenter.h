@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/GlobalHotKeys.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <concepts>
 #include <functional>
+#include <optional>
 
 namespace varnel {
-
-class GlobalHotKeys;
 
 // The one registry of global hot keys: registers combinations under IDs that are never
 // reused, runs the action stored for a pressed key, and can suspend every key while the
@@ -63,6 +64,20 @@ public:
                                        std::move(toggle), std::move(pinned));
     }
 
+    // What the desktop made of the application's pair, where it decides after
+    // registration (the portal): the combinations it left without a key (the toggle
+    // first), and the key it gave the toggle when that is not the one asked for.
+    struct DesktopBinding {
+        QList<Combination> unbound;
+        std::optional<QString> toggleTrigger;
+        bool operator==(const DesktopBinding &) const = default;
+    };
+    // Called whenever the desktop tells about the pair; replaces an earlier observer.
+    void setBindingObserver(std::function<void(const DesktopBinding &)> observer)
+    {
+        m_bindingObserver = std::move(observer);
+    }
+
     // The problem reported when the plain combination is refused; `spelled` is the
     // key's spelled form (Control + Alt + E).
     static QString unavailableTitle(const QString &spelled);
@@ -77,6 +92,7 @@ public:
 private:
     void installHandlerIfNeeded();
     void pressed(quint32 id);
+    void desktopBound(quint32 id, const GlobalHotKeys::Binding &binding);
 
     GlobalHotKeys &m_system;
     bool m_handlerInstalled = false;
@@ -85,6 +101,10 @@ private:
     QMap<quint32, Combination> m_specs;
     quint32 m_nextID = 1;
     int m_pauseCount = 0;
+    quint32 m_toggleID = 0;
+    quint32 m_pinnedID = 0;
+    QMap<quint32, GlobalHotKeys::Binding> m_bindings;
+    std::function<void(const DesktopBinding &)> m_bindingObserver;
 };
 
 } // namespace varnel

@@ -50,6 +50,11 @@ ProblemReport ProblemReport::hotKeyUnavailable(const QString &spelled)
     return {HotKeyCenter::unavailableTitle(spelled), HotKeyCenter::unavailableDetail()};
 }
 
+ProblemReport ProblemReport::hotKeyNotBound(const QString &spelled)
+{
+    return {HotKeyCenter::unavailableTitle(spelled), PlatformText::text(u"problem.hotKey.desktopAdvice")};
+}
+
 ProblemReport ProblemReport::loginItemFailed(const Error &error)
 {
     return {QStringLiteral("Could not change the login item"),

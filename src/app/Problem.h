@@ -30,6 +30,8 @@ struct ProblemReport {
     static ProblemReport unreadableConfig(const Error &error);
     // The plain hot key was refused; `spelled` is its spoken form ("Control + Alt + E").
     static ProblemReport hotKeyUnavailable(const QString &spelled);
+    // The desktop left the key without a binding (the portal answered without it).
+    static ProblemReport hotKeyNotBound(const QString &spelled);
     // Turning the autostart entry on or off failed.
     static ProblemReport loginItemFailed(const Error &error);
 };

@@ -6,8 +6,8 @@ namespace varnel {
 
 // In a Wayland session the program runs through XWayland: a Wayland client may neither
 // place its own windows nor grab keys, and the panel needs both. Global hot keys there
-// come from a desktop shortcut bound to `varnel toggle`, since X11 grabs see only
-// XWayland's own windows.
+// come from the desktop portal's GlobalShortcuts where it has them, else from a desktop
+// shortcut bound to `varnel toggle`, since X11 grabs see only XWayland's own windows.
 class WaylandSession {
 public:
     struct Environment {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -19,9 +20,21 @@ namespace varnel {
 // Presses arrive through a native event filter and are handed to the handler on the
 // main thread. Without an X11 connection (offscreen, Wayland) every registration is
 // refused.
+//
+// Where the desktop decides about a key after registerKey accepted it (the portal: the
+// desktop may bind it, give it another key, or bind nothing), the binding handler hears
+// what it decided, and again whenever that changes.
 class GlobalHotKeys {
 public:
     using Handler = std::function<void(quint32 id)>;
+
+    struct Binding {
+        enum class Kind { asRequested, changed, missing };
+        Kind kind = Kind::asRequested;
+        QString trigger; // for `changed`: the key the desktop chose, in the desktop's words
+        bool operator==(const Binding &) const = default;
+    };
+    using BindingHandler = std::function<void(quint32 id, const Binding &binding)>;
 
     virtual ~GlobalHotKeys() = default;
 
@@ -33,6 +46,10 @@ public:
 
     // Releases the combination registered under the ID; unknown IDs are ignored.
     virtual void unregisterKey(quint32 id) = 0;
+
+    // Replaces an earlier binding handler. A system whose registerKey answer is final
+    // never calls it.
+    virtual void installBindingHandler(BindingHandler) {}
 };
 
 } // namespace varnel

@@ -6,10 +6,17 @@
 //                                                    "released" and "drags N" lines
 //   varnel_platform_probe window                     shows an ordinary window titled
 //                                                    "probe window"; prints "shown"
-//   varnel_platform_probe shortcuts-portal           serves the portal's GlobalShortcuts; prints
-//                                                    "CreateSession" and "BindShortcuts ID=TRIGGER…";
-//                                                    app.varnel.FakeShortcuts.Press(ID) at
-//                                                    /app/varnel/FakeShortcuts sends Activated
+//   varnel_platform_probe shortcuts-portal [bind-nothing]
+//                                                    serves the portal's GlobalShortcuts; prints
+//                                                    "CreateSession ID=TRIGGER…" (the shortcuts of
+//                                                    its options), "BindShortcuts ID=TRIGGER…",
+//                                                    "ListShortcuts" and "Close"; binds what it is
+//                                                    given in BindShortcuts, or with bind-nothing
+//                                                    answers every request with an empty list;
+//                                                    at /app/varnel/FakeShortcuts,
+//                                                    app.varnel.FakeShortcuts.Press(ID) sends
+//                                                    Activated and Change(ID, TRIGGER) sends
+//                                                    ShortcutsChanged with that key
 //   varnel_platform_probe notifications              serves org.freedesktop.Notifications;
 //                                                    prints "Notify SUMMARY | BODY" per call
 //   varnel_platform_probe listen                     prints "NAME" or "NAME ARG" for every
@@ -41,12 +48,14 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,7 +154,38 @@ public slots:
     }
 };
 
-// The portal's GlobalShortcuts, answering every request at once with success.
+using ShortcutList = QList<PortalGlobalHotKeys::Shortcut>;
+
+QString shortcutsLine(const char *member, const ShortcutList &shortcuts)
+{
+    QStringList line{QString::fromLatin1(member)};
+    for (const PortalGlobalHotKeys::Shortcut &shortcut : shortcuts)
+        line << shortcut.id + u'=' + shortcut.options.value(QStringLiteral("preferred_trigger")).toString();
+    return line.join(u' ');
+}
+
+// A session object of the portal: the client closes it when its keys change.
+class FakeShortcutsSession : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
+public:
+    explicit FakeShortcutsSession(QString path) : m_path(std::move(path)) {}
+
+public slots:
+    void Close()
+    {
+        say("Close");
+        QDBusConnection::sessionBus().unregisterObject(m_path);
+        deleteLater();
+    }
+
+private:
+    QString m_path;
+};
+
+// The portal's GlobalShortcuts, answering every request at once with success: with
+// what BindShortcuts was given, or (bindNothing) with an empty list, as a backend that
+// binds nothing does.
 class FakeShortcutsPortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
@@ -153,13 +193,24 @@ class FakeShortcutsPortal : public QObject, protected QDBusContext {
 public:
     uint version() const { return 1; }
     QString session;
+    ShortcutList bound;
+    bool bindNothing = false;
 
 public slots:
     QDBusObjectPath CreateSession(const QVariantMap &options)
     {
-        say("CreateSession");
+        say(shortcutsLine("CreateSession",
+                          qdbus_cast<ShortcutList>(options.value(QStringLiteral("shortcuts"))))
+                .toUtf8()
+                .constData());
         session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                       .arg(sender(), options.value(QStringLiteral("session_handle_token")).toString());
+        bound.clear();
+        if (!QDBusConnection::sessionBus().registerObject(session, new FakeShortcutsSession(session),
+                                                          QDBusConnection::ExportAllSlots)) {
+            sendErrorReply(QDBusError::Failed, QStringLiteral("the session is still open"));
+            return {};
+        }
         return respond(options, {{QStringLiteral("session_handle"), session}});
     }
     // The type spelled out: QtDBus finds the slot's signature by the type's registered name.
@@ -167,12 +218,15 @@ public slots:
                                   const QList<varnel::PortalGlobalHotKeys::Shortcut> &shortcuts,
                                   const QString &, const QVariantMap &options)
     {
-        QStringList bound;
-        for (const PortalGlobalHotKeys::Shortcut &shortcut : shortcuts)
-            bound << shortcut.id + u'=' +
-                         shortcut.options.value(QStringLiteral("preferred_trigger")).toString();
-        say(("BindShortcuts " + bound.join(u' ')).toUtf8().constData());
-        return respond(options, {{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}});
+        say(shortcutsLine("BindShortcuts", shortcuts).toUtf8().constData());
+        if (!bindNothing)
+            bound = shortcuts;
+        return respond(options, {{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
+    }
+    QDBusObjectPath ListShortcuts(const QDBusObjectPath &, const QVariantMap &options)
+    {
+        say("ListShortcuts");
+        return respond(options, {{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
     }
 
 private:
@@ -196,7 +250,7 @@ private:
     }
 };
 
-// The user pressing a bound shortcut.
+// The user pressing a bound shortcut, or giving it another key in the desktop's settings.
 class FakeShortcutsControl : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.varnel.FakeShortcuts")
@@ -206,15 +260,30 @@ public:
 public slots:
     void Press(const QString &id)
     {
-        QDBusMessage activated = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/portal/desktop"),
-            QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Activated"));
+        QDBusMessage activated = signal(QStringLiteral("Activated"));
         activated << QVariant::fromValue(QDBusObjectPath(m_portal->session)) << id << qulonglong(0)
                   << QVariantMap();
         QDBusConnection::sessionBus().send(activated);
     }
+    void Change(const QString &id, const QString &trigger)
+    {
+        ShortcutList &bound = m_portal->bound;
+        auto found = std::find_if(bound.begin(), bound.end(), [&id](const auto &s) { return s.id == id; });
+        if (found == bound.end())
+            found = bound.insert(bound.end(), PortalGlobalHotKeys::Shortcut{id, {}});
+        found->options.insert(QStringLiteral("trigger_description"), trigger);
+        QDBusMessage changed = signal(QStringLiteral("ShortcutsChanged"));
+        changed << QVariant::fromValue(QDBusObjectPath(m_portal->session)) << QVariant::fromValue(bound);
+        QDBusConnection::sessionBus().send(changed);
+    }
 
 private:
+    static QDBusMessage signal(const QString &member)
+    {
+        return QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                          QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), member);
+    }
+
     FakeShortcutsPortal *m_portal;
 };
 
@@ -318,10 +387,12 @@ int main(int argc, char **argv)
         say("shown");
         return app.exec();
     }
-    if (args.size() == 2 && args[1] == QLatin1String("shortcuts-portal")) {
+    if ((args.size() == 2 || (args.size() == 3 && args[2] == QLatin1String("bind-nothing"))) &&
+        args[1] == QLatin1String("shortcuts-portal")) {
         qDBusRegisterMetaType<PortalGlobalHotKeys::Shortcut>();
         qDBusRegisterMetaType<QList<PortalGlobalHotKeys::Shortcut>>();
         auto *portal = new FakeShortcutsPortal;
+        portal->bindNothing = args.size() == 3;
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);

@@ -26,6 +26,20 @@ void FakeGlobalHotKeys::unregisterKey(quint32 id)
     grabbed.remove(id);
 }
 
+void FakeGlobalHotKeys::installBindingHandler(BindingHandler handler)
+{
+    m_bindingHandler = std::move(handler);
+}
+
+bool FakeGlobalHotKeys::desktopBinds(quint32 keyCode, quint32 carbonModifiers, const Binding &binding)
+{
+    const quint32 id = grabbed.key(Combo{keyCode, carbonModifiers}, 0);
+    if (id == 0 || !m_bindingHandler)
+        return false;
+    m_bindingHandler(id, binding);
+    return true;
+}
+
 bool FakeGlobalHotKeys::press(quint32 keyCode, quint32 carbonModifiers)
 {
     for (auto it = grabbed.cbegin(); it != grabbed.cend(); ++it) {

@@ -19,9 +19,13 @@ public:
     void installHandler(Handler handler) override;
     bool registerKey(quint32 id, quint32 keyCode, quint32 carbonModifiers) override;
     void unregisterKey(quint32 id) override;
+    void installBindingHandler(BindingHandler handler) override;
 
     // Simulates a press of the combination; true when some registration received it.
     bool press(quint32 keyCode, quint32 carbonModifiers);
+    // Simulates the desktop's word about a registered combination, as the portal gives
+    // it after registration; true when some registration heard it.
+    bool desktopBinds(quint32 keyCode, quint32 carbonModifiers, const Binding &binding);
 
     QList<Combo> taken;           // refused by "another application"
     QMap<quint32, Combo> grabbed; // ID -> combination currently registered
@@ -30,6 +34,7 @@ public:
 
 private:
     Handler m_handler;
+    BindingHandler m_bindingHandler;
 };
 
 } // namespace varnel

@@ -328,6 +328,53 @@ TEST_F(AppDelegateTest, RefusedShiftVariantIsNotReported)
     EXPECT_TRUE(launch().problems().empty());
 }
 
+// Where the desktop decides after registration (the portal), its word is what counts:
+// a key left unbound, also only the Shift variant, is the hot-key problem with the
+// advice to assign it there; a key the desktop changed is the one the menu shows.
+TEST_F(AppDelegateTest, TheDesktopsWordOnTheHotKeysMakesTheProblemAndTheKeyInUse)
+{
+    using Binding = GlobalHotKeys::Binding;
+    notFirstRun();
+    AppDelegate &app = launch();
+    const auto toggleItemText = [&app] {
+        app.rebuildStatusMenu();
+        for (QAction *action : app.statusMenu()->actions())
+            if (action->text().startsWith(QStringLiteral("Show")))
+                return action->text();
+        return QString();
+    };
+    EXPECT_TRUE(toggleItemText().contains(QStringLiteral("Ctrl+Alt+E")));
+
+    ASSERT_TRUE(fake.hotKeys.desktopBinds(14, 0x1800, {Binding::Kind::missing, {}}));
+    ASSERT_TRUE(fake.hotKeys.desktopBinds(14, 0x1A00, {Binding::Kind::missing, {}}));
+    ASSERT_EQ(app.problems().count(Problem::hotKey), 1u);
+    EXPECT_EQ(app.problems().at(Problem::hotKey).title,
+              QStringLiteral("The Control + Alt + E hotkey is unavailable"));
+    EXPECT_TRUE(
+        app.problems().at(Problem::hotKey).detail.contains(QStringLiteral("desktop's shortcut settings")));
+    EXPECT_EQ(app.statusItem()->toolTip(), QStringLiteral("The Control + Alt + E hotkey is unavailable"));
+
+    // The user gives the toggle a key of their own in the desktop's settings.
+    ASSERT_TRUE(fake.hotKeys.desktopBinds(14, 0x1800, {Binding::Kind::changed, QStringLiteral("Meta+N")}));
+    ASSERT_EQ(app.problems().count(Problem::hotKey), 1u);
+    EXPECT_EQ(app.problems().at(Problem::hotKey).title,
+              QStringLiteral("The Control + Alt + Shift + E hotkey is unavailable"));
+    EXPECT_EQ(app.hotKeyInUse(), QStringLiteral("Meta+N"));
+    EXPECT_TRUE(toggleItemText().contains(QStringLiteral("Meta+N")));
+    ASSERT_TRUE(fake.hotKeys.desktopBinds(14, 0x1A00, {}));
+    EXPECT_TRUE(app.problems().empty());
+    EXPECT_EQ(app.statusItem()->toolTip(), QString());
+    EXPECT_TRUE(fake.hotKeys.press(14, 0x1800));
+    EXPECT_TRUE(app.controller()->isShown());
+
+    // Another hot key starts afresh.
+    writeFile(Settings::configPath(), R"({"hotKey" : "ctrl+opt+k"})");
+    app.reloadConfiguration();
+    EXPECT_EQ(app.hotKeyInUse(), QStringLiteral("Ctrl+Alt+K"));
+    EXPECT_FALSE(fake.hotKeys.desktopBinds(14, 0x1800, {Binding::Kind::missing, {}}));
+    EXPECT_TRUE(app.problems().empty());
+}
+
 TEST_F(AppDelegateTest, HotKeysToggleAndPinThePanel)
 {
     notFirstRun();

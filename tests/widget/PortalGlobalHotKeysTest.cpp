@@ -32,6 +32,43 @@ TEST(PortalGlobalHotKeys, TriggersAreWrittenInThePortalsNotation)
     EXPECT_EQ(PortalGlobalHotKeys::shortcutID(14, control | option), QStringLiteral("key-14-6144"));
 }
 
+// The desktop's entry for a shortcut against the key asked for: KDE describes keys in
+// its own spelling ("Ctrl+Alt+E", "Meta"), and an entry without a key binds nothing.
+TEST(PortalGlobalHotKeys, TheDesktopsAnswerSaysWhetherTheKeyIsBoundAsAskedChangedOrMissing)
+{
+    using Kind = GlobalHotKeys::Binding::Kind;
+    const auto described = [](const QString &text) {
+        return std::optional<QVariantMap>({{QStringLiteral("trigger_description"), text}});
+    };
+    struct Case {
+        const char *preferred;
+        std::optional<QVariantMap> answer;
+        GlobalHotKeys::Binding binding;
+    };
+    const Case cases[] = {
+        {"CTRL+ALT+e", std::nullopt, {Kind::missing, {}}},
+        {"CTRL+ALT+e", described(QString()), {Kind::missing, {}}},
+        {"CTRL+ALT+e", described(QStringLiteral("  ")), {Kind::missing, {}}},
+        {"CTRL+ALT+e", QVariantMap{{QStringLiteral("description"), QStringLiteral("Varnel")}}, {}},
+        {"CTRL+ALT+e", described(QStringLiteral("Ctrl+Alt+E")), {}},
+        {"CTRL+ALT+SHIFT+e", described(QStringLiteral("Shift+Ctrl+Alt+E")), {}},
+        {"LOGO+a", described(QStringLiteral("Meta+A")), {}},
+        {"CTRL++", described(QStringLiteral("Control++")), {}},
+        {"F1", described(QStringLiteral("F1")), {}},
+        {"CTRL+ALT+e", described(QStringLiteral("Meta+N")), {Kind::changed, QStringLiteral("Meta+N")}},
+        {"CTRL+ALT+e", described(QStringLiteral("Ctrl+E")), {Kind::changed, QStringLiteral("Ctrl+E")}},
+        {"CTRL+ALT+SHIFT+e",
+         described(QStringLiteral("Ctrl+Alt+E")),
+         {Kind::changed, QStringLiteral("Ctrl+Alt+E")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PortalGlobalHotKeys::binding(QString::fromLatin1(c.preferred), c.answer), c.binding)
+            << c.preferred << " "
+            << (c.answer ? c.answer->value(QStringLiteral("trigger_description")).toString()
+                         : QStringLiteral("(none)"))
+                   .toStdString();
+}
+
 // Without a bus nothing is registered, so the shell reports the key as unavailable.
 TEST(PortalGlobalHotKeys, WithoutABusKeysAreRefused)
 {
