@@ -121,8 +121,9 @@ Result<AtomicWriter::Staged> AtomicWriter::stage(const QString &path, const QByt
         if (descriptor >= 0)
             ::close(descriptor);
     });
-    if (!writeAll(descriptor, data) || syncAll(descriptor) != 0 ||
-        (replacesFile && ::fchmod(descriptor, existing.st_mode & 0777) != 0))
+    // The permissions first, so that the flush to the disk takes them along.
+    if (!writeAll(descriptor, data) || (replacesFile && ::fchmod(descriptor, existing.st_mode & 0777) != 0) ||
+        syncAll(descriptor) != 0)
         return systemError(errno);
     staged.m_written = openFileDate(descriptor);
     // Some file systems (network shares) report a failed write only when the file is
