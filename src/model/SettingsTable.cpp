@@ -179,6 +179,7 @@ std::vector<SettingDescriptor> makeTable()
         Row(toggle("hideOnPointerExit", &Settings::hideOnPointerExit, false)).shown(QStringLiteral("Close")),
         Row(field("defaultNoteRows", Kind::wholeNumber, &Settings::defaultNoteRows, 10))
             .range(3, 40)
+            .shown(QStringLiteral("New note height"))
             .reported(),
         Row(choice("listStyle", &Settings::listStyle, QStringLiteral("rail"), listStyles()))
             .shown(QStringLiteral("List style")),
@@ -188,7 +189,8 @@ std::vector<SettingDescriptor> makeTable()
             .reported("%.2f"),
         Row(toggle("floatingNotes", &Settings::floatingNotes, true)),
         Row(text("timestampFormat", &Settings::timestampFormat, QStringLiteral("yyyy-MM-dd HH:mm"),
-                 [](const QString &format) { return !Settings::isBlank(format); })),
+                 [](const QString &format) { return !Settings::isBlank(format); }))
+            .shown(QStringLiteral("Timestamp")),
         Row(choice("openOnScreen", &Settings::openOnScreen, QStringLiteral("mouse"),
                    {QStringLiteral("mouse"), QStringLiteral("lastUsed"), QStringLiteral("main")}))
             .shown(QStringLiteral("Open on")),
