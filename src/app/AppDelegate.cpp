@@ -8,6 +8,7 @@
 #include "app/StatusMenu.h"
 #include "app/WelcomeNote.h"
 #include "app/settings/HotKeyRecorder.h"
+#include "model/AtomicWriter.h"
 #include "model/NoteStore.h"
 #include "model/PlatformText.h"
 #include "model/Settings.h"
@@ -68,6 +69,8 @@ void AppDelegate::applicationDidFinishLaunching()
             m_controller->saver().flushAll();
     });
 
+    // config.json and the state report live here, also when the notes live elsewhere.
+    AtomicWriter::removeLeftovers(Settings::defaultNotesDirectory());
     const LoadOutcome outcome = Settings::load();
     setSettings(outcome.settings);
 

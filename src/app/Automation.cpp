@@ -4,6 +4,7 @@
 #include "app/AppVersion.h"
 #include "app/SetupWizard.h"
 #include "model/Settings.h"
+#include "model/SettingsTable.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QStringList>
-#include <cstdio>
 
 namespace varnel {
 
@@ -29,15 +29,6 @@ QString focusedControl()
             return o->objectName();
     }
     return {};
-}
-
-// C's printf, not QString::asprintf: a half rounds to even here (14.5 gives 14), as the
-// report's readers expect.
-QString number(const char *format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return QString::fromLatin1(buffer);
 }
 
 // The cursor shown under the pointer: an override, else the one of the widget there.
@@ -108,18 +99,9 @@ StateReport::Pairs Automation::statePairs() const
 
     StateReport::Pairs pairs{
         {QStringLiteral("launchAtLogin"), StateReport::boolText(m_delegate->launchAtLoginEnabled())},
-        {QStringLiteral("pinned"), StateReport::boolText(current.pinned)},
         {QStringLiteral("problems"), problems.join(QLatin1Char(','))},
-        {QStringLiteral("hotKey"), current.hotKey},
         {QStringLiteral("hotKeyInUse"), m_delegate->hotKeyInUse()},
-        {QStringLiteral("fontSize"), number("%.0f", current.fontSize)},
-        {QStringLiteral("panelSize"), number("%.0f", current.panelSize)},
-        {QStringLiteral("opacity"), number("%.2f", current.opacity)},
-        {QStringLiteral("defaultNoteRows"), QString::number(current.defaultNoteRows)},
         {QStringLiteral("version"), AppVersion::display()},
-        {QStringLiteral("edge"), rawValue(current.edge)},
-        {QStringLiteral("hotEdgeEnabled"), StateReport::boolText(current.hotEdgeEnabled)},
-        {QStringLiteral("hotEdgeSpan"), current.hotEdgeSpan},
         {QStringLiteral("settingsOpen"), StateReport::boolText(m_delegate->preferencesOpen())},
         {QStringLiteral("settingsPane"),
          m_delegate->preferencesOpen() ? m_delegate->preferences()->currentPane() : QString()},
@@ -127,6 +109,10 @@ StateReport::Pairs Automation::statePairs() const
         {QStringLiteral("setupStep"),
          m_delegate->setupWizard() ? rawValue(m_delegate->setupWizard()->step()) : QString()},
     };
+    for (const SettingDescriptor &setting : SettingsTable::all()) {
+        if (setting.reported)
+            pairs.emplace_back(setting.key, setting.reportText(current));
+    }
     if (controller) {
         const NoteSheet &sheet = controller->sheet();
         QStringList heights;

@@ -1,7 +1,8 @@
 #include "app/StateReport.h"
 
+#include "model/AtomicWriter.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 
@@ -50,11 +51,7 @@ QString StateReport::text(Pairs pairs)
 bool StateReport::write(const Pairs &pairs, const QString &folder)
 {
     QDir().mkpath(folder);
-    QSaveFile file(QDir(folder).filePath(fileName()));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text(pairs).toUtf8());
-    return file.commit();
+    return AtomicWriter::write(QDir(folder).filePath(fileName()), text(pairs).toUtf8()).ok();
 }
 
 } // namespace varnel

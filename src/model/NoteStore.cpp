@@ -1,22 +1,18 @@
 #include "model/NoteStore.h"
 
+#include "model/AtomicWriter.h"
 #include "model/Attachments.h"
 #include "model/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
-#include <cerrno>
-#include <cstdio>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace varnel {
 
@@ -133,54 +129,6 @@ QByteArray encoded(const QString &text, FileStyle style)
     return bytes;
 }
 
-// Writes `data` to a new file in the folder of `path` and renames it over `path`.
-// Whatever stood there is replaced, never written into: a link gives way to a
-// regular file and its target is left alone, wherever it leads. A regular file
-// the user made read-only is not replaced, and a replaced file keeps its
-// permissions. The answer is the written file's date, read from the open file
-// before the rename, so a change someone else makes right after it is not taken
-// for ours.
-// The name every save's temporary file starts with.
-constexpr char leftoverPrefix[] = ".varnel-save-";
-
-Result<std::optional<QDateTime>> writeReplacing(const QString &path, const QByteArray &data)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat existing;
-    const bool replacesFile = ::lstat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-    if (replacesFile && ::access(name.constData(), W_OK) != 0)
-        return Error{QStringLiteral("The file “%1” is read-only.").arg(QFileInfo(path).fileName())};
-
-    // Hidden and short: never listed as a note or attachment, and within the name
-    // length allowed whatever the length of the name it stands in for.
-    QFile file;
-    const QString folder = QFileInfo(path).absolutePath();
-    for (int attempt = 0;; ++attempt) {
-        file.setFileName(folder + QLatin1Char('/') + QLatin1String(leftoverPrefix) +
-                         QString::number(QRandomGenerator::global()->generate64(), 36));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (attempt == 8 || !QFileInfo::exists(file.fileName()))
-            return Error{file.errorString()};
-    }
-    bool moved = false;
-    const auto removeLeftover = qScopeGuard([&file, &moved] {
-        if (!moved)
-            QFile::remove(file.fileName());
-    });
-    if (file.write(data) != data.size() || !file.flush())
-        return Error{file.errorString()};
-    if (::fsync(file.handle()) != 0 ||
-        (replacesFile && ::fchmod(file.handle(), existing.st_mode & 0777) != 0))
-        return Error{qt_error_string(errno)};
-    const std::optional<QDateTime> written = openFileDate(file.handle());
-    file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(), name.constData()) != 0)
-        return Error{qt_error_string(errno)};
-    moved = true;
-    return written;
-}
-
 // A conflict copy's stamp: the version's date in UTC to the second, in ISO 8601
 // with the colons (not allowed in file names everywhere) turned into dashes.
 QString conflictStamp(const QDateTime &date)
@@ -293,7 +241,7 @@ Result<std::optional<QDateTime>> NoteStore::save(const QString &text, const QStr
     if (!preserveExternalEdit(id, *path, expecting))
         return StoreError::couldNotPreserveExternalEdit();
     // The note keeps the line ends and byte-order mark of the file it replaces.
-    return writeReplacing(*path, encoded(text, fileStyle(*path)));
+    return AtomicWriter::write(*path, encoded(text, fileStyle(*path)));
 }
 
 bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
@@ -316,13 +264,8 @@ bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
 
 void NoteStore::removeLeftoverSaves() const
 {
-    for (const QString &folder : {m_directory, attachmentsDirectory()}) {
-        const QDir dir(folder);
-        const QStringList leftovers = dir.entryList({QLatin1String(leftoverPrefix) + QLatin1Char('*')},
-                                                    QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : leftovers)
-            QFile::remove(dir.filePath(name));
-    }
+    AtomicWriter::removeLeftovers(m_directory);
+    AtomicWriter::removeLeftovers(attachmentsDirectory());
 }
 
 bool NoteStore::deleteNote(const QString &id) const
@@ -398,7 +341,7 @@ bool NoteStore::saveIndex(const NoteIndex &index) const
             return true;
     }
     const std::optional<QByteArray> json = index.encoded();
-    return json && writeReplacing(indexPath(), *json).ok();
+    return json && AtomicWriter::write(indexPath(), *json).ok();
 }
 
 QString NoteStore::newNoteID(const QDateTime &now) const
@@ -470,7 +413,7 @@ bool NoteStore::writeAttachment(const QByteArray &data, const QString &fileName)
     if (!path)
         return false;
     QDir().mkpath(attachmentsDirectory());
-    return writeReplacing(*path, data).ok();
+    return AtomicWriter::write(*path, data).ok();
 }
 
 QStringList NoteStore::discoverAttachments() const

@@ -1,8 +1,9 @@
 #include "model/Settings.h"
 
-#include "model/AtomicFile.h"
+#include "model/AtomicWriter.h"
 #include "model/JsonWriter.h"
 #include "model/SettingsStore.h"
+#include "model/SettingsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cmath>
 
 namespace varnel {
 
@@ -24,64 +24,9 @@ namespace {
 // reading it whole (a link to a device, a huge log) must not hang the program.
 constexpr qint64 largestConfigFile = 16 * 1024 * 1024;
 
-double clamped(double value, double low, double high, double fallback)
-{
-    if (std::isnan(value))
-        return fallback;
-    return std::clamp(value, low, high);
-}
-
 bool isHorizontalWhitespace(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-bool isBlank(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), isHorizontalWhitespace);
-}
-
-QString oneOf(const QString &value, const QStringList &allowed, const QString &fallback)
-{
-    return allowed.contains(value) ? value : fallback;
-}
-
-void readNumber(const QJsonObject &object, QLatin1String key, double &field)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isDouble() && std::isfinite(value.toDouble()))
-        field = value.toDouble();
-}
-
-void readBool(const QJsonObject &object, QLatin1String key, bool &field)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isBool())
-        field = value.toBool();
-}
-
-void readString(const QJsonObject &object, QLatin1String key, QString &field)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isString())
-        field = value.toString();
-}
-
-// An Int field takes whole numbers a 64-bit integer can hold; fractions and larger
-// numbers leave the default. Values beyond int are saturated: validation clamps them
-// into a small range anyway.
-void readInteger(const QJsonObject &object, QLatin1String key, int &field)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return;
-    const double number = value.toDouble();
-    constexpr double int64Bound = 9223372036854775808.0; // 2^63
-    if (!std::isfinite(number) || std::trunc(number) != number || number < -int64Bound ||
-        number >= int64Bound)
-        return;
-    field = int(
-        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 QString jsonTypeName(const QJsonDocument &document)
@@ -177,29 +122,23 @@ QFont familyOrApplicationFont(const QString &family, qreal size)
 
 } // namespace
 
+Settings::Settings()
+{
+    for (const SettingDescriptor &setting : SettingsTable::all())
+        setting.assign(*this, setting.defaultValue);
+}
+
 Settings Settings::validated() const
 {
-    const Settings fallback;
     Settings result = *this;
-    result.panelSize = std::round(clamped(panelSize, 120, 2000, fallback.panelSize));
-    result.marginStart = clamped(marginStart, 0, 400, fallback.marginStart);
-    result.marginEnd = clamped(marginEnd, 0, 400, fallback.marginEnd);
-    result.hotEdgeThickness = clamped(hotEdgeThickness, 1, 50, fallback.hotEdgeThickness);
-    result.hotEdgeDwell = clamped(hotEdgeDwell, 0, 5, fallback.hotEdgeDwell);
-    result.hotEdgeSpan = oneOf(hotEdgeSpan, hotEdgeSpans(), fallback.hotEdgeSpan);
-    result.animationDuration = clamped(animationDuration, 0, 2, fallback.animationDuration);
-    if (!HotKeyChord::parse(hotKey))
-        result.hotKey = fallback.hotKey;
-    result.fontSize = clamped(fontSize, 8, 48, fallback.fontSize);
-    result.defaultNoteRows = std::clamp(defaultNoteRows, 3, 40);
-    result.listStyle = listStyleFromRawValue(listStyle) ? listStyle : fallback.listStyle;
-    result.opacity = clamped(opacity, 0.3, 1.0, fallback.opacity);
-    if (isBlank(timestampFormat))
-        result.timestampFormat = fallback.timestampFormat;
-    result.openOnScreen =
-        oneOf(openOnScreen, {QStringLiteral("mouse"), QStringLiteral("lastUsed"), QStringLiteral("main")},
-              fallback.openOnScreen);
+    for (const SettingDescriptor &setting : SettingsTable::all())
+        setting.validate(result);
     return result;
+}
+
+bool Settings::isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isHorizontalWhitespace);
 }
 
 Result<Settings> Settings::decoded(const QByteArray &data)
@@ -222,65 +161,20 @@ Result<Settings> Settings::decoded(const QByteArray &data)
 
     const QJsonObject object = document.object();
     Settings s;
-    if (const QJsonValue edge = object.value(QLatin1String("edge")); edge.isString())
-        s.edge = edgeFromRawValue(edge.toString()).value_or(s.edge);
-    readNumber(object, QLatin1String("panelSize"), s.panelSize);
-    readNumber(object, QLatin1String("marginStart"), s.marginStart);
-    readNumber(object, QLatin1String("marginEnd"), s.marginEnd);
-    readBool(object, QLatin1String("hotEdgeEnabled"), s.hotEdgeEnabled);
-    readNumber(object, QLatin1String("hotEdgeThickness"), s.hotEdgeThickness);
-    readNumber(object, QLatin1String("hotEdgeDwell"), s.hotEdgeDwell);
-    readString(object, QLatin1String("hotEdgeSpan"), s.hotEdgeSpan);
-    readNumber(object, QLatin1String("animationDuration"), s.animationDuration);
-    readString(object, QLatin1String("hotKey"), s.hotKey);
-    readNumber(object, QLatin1String("fontSize"), s.fontSize);
-    readString(object, QLatin1String("fontName"), s.fontName);
-    readBool(object, QLatin1String("floatAboveFullscreen"), s.floatAboveFullscreen);
-    if (const QJsonValue folder = object.value(QLatin1String("notesDirectory")); folder.isString())
-        s.notesDirectory = folder.toString();
-    readBool(object, QLatin1String("pinned"), s.pinned);
-    readBool(object, QLatin1String("hideOnPointerExit"), s.hideOnPointerExit);
-    readInteger(object, QLatin1String("defaultNoteRows"), s.defaultNoteRows);
-    readString(object, QLatin1String("listStyle"), s.listStyle);
-    readNumber(object, QLatin1String("opacity"), s.opacity);
-    readBool(object, QLatin1String("floatingNotes"), s.floatingNotes);
-    readString(object, QLatin1String("timestampFormat"), s.timestampFormat);
-    readString(object, QLatin1String("openOnScreen"), s.openOnScreen);
+    for (const SettingDescriptor &setting : SettingsTable::all())
+        setting.read(object.value(setting.key), s);
     return s;
 }
 
 std::optional<QByteArray> Settings::encoded() const
 {
-    const double numbers[] = {panelSize,    marginStart,       marginEnd, hotEdgeThickness,
-                              hotEdgeDwell, animationDuration, fontSize,  opacity};
-    if (!std::all_of(std::begin(numbers), std::end(numbers), [](double n) { return std::isfinite(n); }))
-        return std::nullopt;
-
-    QJsonObject object{
-        {QLatin1String("edge"), rawValue(edge)},
-        {QLatin1String("panelSize"), panelSize},
-        {QLatin1String("marginStart"), marginStart},
-        {QLatin1String("marginEnd"), marginEnd},
-        {QLatin1String("hotEdgeEnabled"), hotEdgeEnabled},
-        {QLatin1String("hotEdgeThickness"), hotEdgeThickness},
-        {QLatin1String("hotEdgeDwell"), hotEdgeDwell},
-        {QLatin1String("hotEdgeSpan"), hotEdgeSpan},
-        {QLatin1String("animationDuration"), animationDuration},
-        {QLatin1String("hotKey"), hotKey},
-        {QLatin1String("fontSize"), fontSize},
-        {QLatin1String("fontName"), fontName},
-        {QLatin1String("floatAboveFullscreen"), floatAboveFullscreen},
-        {QLatin1String("pinned"), pinned},
-        {QLatin1String("hideOnPointerExit"), hideOnPointerExit},
-        {QLatin1String("defaultNoteRows"), defaultNoteRows},
-        {QLatin1String("listStyle"), listStyle},
-        {QLatin1String("opacity"), opacity},
-        {QLatin1String("floatingNotes"), floatingNotes},
-        {QLatin1String("timestampFormat"), timestampFormat},
-        {QLatin1String("openOnScreen"), openOnScreen},
-    };
-    if (notesDirectory)
-        object.insert(QLatin1String("notesDirectory"), *notesDirectory);
+    QJsonObject object;
+    for (const SettingDescriptor &setting : SettingsTable::all()) {
+        if (!setting.isWritable(*this))
+            return std::nullopt;
+        if (const std::optional<QJsonValue> value = setting.written(*this))
+            object.insert(setting.key, *value);
+    }
     return JsonWriter::write(object);
 }
 
@@ -319,7 +213,7 @@ bool Settings::write(const QString &path) const
     if (!data)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return !AtomicFile::write(path, *data);
+    return AtomicWriter::write(path, *data).ok();
 }
 
 HotKeyChord Settings::hotKeyChord() const

@@ -22,30 +22,34 @@ struct LoadOutcome;
 
 // Every user preference, stored as config.json. Sizes are in device-independent
 // pixels, durations in seconds. A record read from anywhere goes through validated()
-// before it takes effect.
+// before it takes effect. Each field has its row in SettingsTable, which holds its key,
+// default and range: a new record holds the defaults (the braces below only keep a
+// number without a row from being left undefined).
 struct Settings {
-    Edge edge = Edge::right;
-    double panelSize = 400;
-    double marginStart = 12;
-    double marginEnd = 12;
-    bool hotEdgeEnabled = true;
-    double hotEdgeThickness = 2;
-    double hotEdgeDwell = 0.15;
-    QString hotEdgeSpan = QStringLiteral("full");
-    double animationDuration = 0.16;
-    QString hotKey = QStringLiteral("ctrl+opt+e");
-    double fontSize = 13;
-    QString fontName = QStringLiteral("monospaced");
-    bool floatAboveFullscreen = true;
+    Settings();
+
+    Edge edge{};
+    double panelSize{};
+    double marginStart{};
+    double marginEnd{};
+    bool hotEdgeEnabled{};
+    double hotEdgeThickness{};
+    double hotEdgeDwell{};
+    QString hotEdgeSpan;
+    double animationDuration{};
+    QString hotKey;
+    double fontSize{};
+    QString fontName;
+    bool floatAboveFullscreen{};
     std::optional<QString> notesDirectory;
-    bool pinned = false;
-    bool hideOnPointerExit = false;
-    int defaultNoteRows = 10;
-    QString listStyle = QStringLiteral("rail");
-    double opacity = 1.0;
-    bool floatingNotes = true;
-    QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-    QString openOnScreen = QStringLiteral("mouse");
+    bool pinned{};
+    bool hideOnPointerExit{};
+    int defaultNoteRows{};
+    QString listStyle;
+    double opacity{};
+    bool floatingNotes{};
+    QString timestampFormat;
+    QString openOnScreen;
 
     bool operator==(const Settings &) const = default;
 
@@ -94,6 +98,8 @@ struct Settings {
     static QString expandedPath(const QString &path);
 
     static const QStringList &hotEdgeSpans();
+    // Nothing but spaces and tabs (or nothing at all).
+    static bool isBlank(const QString &text);
     // (stored value, title shown in the Settings window).
     static const std::vector<std::pair<QString, QString>> &fontChoices();
 

@@ -1,10 +1,11 @@
 #include "platform/XdgAutostartLoginItem.h"
 
+#include "model/AtomicWriter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace varnel {
 
@@ -88,9 +89,9 @@ std::optional<Error> XdgAutostartLoginItem::registerItem()
                          .arg(program)};
     if (!QDir().mkpath(m_directory))
         return Error{QStringLiteral("The folder %1 could not be created.").arg(m_directory)};
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{file.errorString()};
+    // Only this program puts the writer's temporary names there, and only one instance
+    // runs: such a file is what a write cut short left behind.
+    AtomicWriter::removeLeftovers(m_directory);
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Varnel\n"
@@ -99,9 +100,9 @@ std::optional<Error> XdgAutostartLoginItem::registerItem()
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(*exec);
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return Error{file.errorString()};
+    const Result<std::optional<QDateTime>> written = AtomicWriter::write(filePath(), text.toUtf8());
+    if (!written)
+        return written.error();
     return std::nullopt;
 }
 

@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+#include "FolderContents.h"
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -5,10 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using varnel::NoteIndex;
 using varnel::NoteRef;
@@ -16,38 +16,6 @@ using varnel::NoteStore;
 using varnel::Settings;
 
 namespace {
-
-// While it lives, no file of this process may grow past `bytes`: writes beyond fail
-// with EFBIG as they do with ENOSPC on a full disk, and only once the written data
-// leaves Qt's buffer. No root, no mount.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = SIG_DFL;
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 struct Writer {
     const char *name;
@@ -101,7 +69,7 @@ TEST(FullDiskWrite, FailsAndKeepsTheOldFile)
             written = writer.write(temp.path());
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(contents(path).toStdString(), "old");
+        EXPECT_EQ(fileContents(path).toStdString(), "old");
         EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "a temporary file was left behind";
     }

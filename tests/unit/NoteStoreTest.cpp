@@ -1,5 +1,6 @@
 #include "model/NoteStore.h"
 
+#include "FolderContents.h"
 #include "model/StoreError.h"
 
 #include <QDir>
@@ -44,17 +45,8 @@ protected:
         }
     }
 
-    static QByteArray read(const QString &filePath)
-    {
-        QFile file(filePath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-
-    QStringList entries() const
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
+    static QByteArray read(const QString &filePath) { return fileContents(filePath); }
+    QStringList entries() const { return folderEntries(folder); }
 };
 
 } // namespace

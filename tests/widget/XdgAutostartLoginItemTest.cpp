@@ -1,5 +1,7 @@
 #include "platform/XdgAutostartLoginItem.h"
 
+#include "unit/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,6 +76,25 @@ TEST_F(AutostartTest, UnwritableFolderIsReported)
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->description.isEmpty());
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
+}
+
+// A disk too full for the whole entry fails the registration and keeps the entry that
+// was there, and a write cut short by a crash leaves nothing once registering again.
+TEST_F(AutostartTest, AFullDiskKeepsTheOldEntry)
+{
+    writeEntry("[Desktop Entry]\nHidden=true\n");
+    QFile leftover(directory + QStringLiteral("/.varnel-save-cut"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    std::optional<Error> error;
+    {
+        const FileSizeLimit limit(16);
+        error = item.registerItem();
+    }
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->description.isEmpty());
+    EXPECT_EQ(entry(), "[Desktop Entry]\nHidden=true\n");
+    EXPECT_EQ(QDir(directory).entryList(QDir::Files | QDir::Hidden), QStringList{"varnel.desktop"});
 }
 
 TEST(AutostartExec, PathsAreQuotedSoTheyStayOneLiteralArgument)
