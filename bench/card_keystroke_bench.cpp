@@ -4,7 +4,7 @@
 #include "support/LargeNote.h"
 #include "support/WidgetBenchmarks.h"
 #include "views/NoteCard.h"
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 
 #include <QApplication>
 #include <QTextCursor>

@@ -4,7 +4,7 @@
 #include "support/LargeNote.h"
 #include "support/WidgetBenchmarks.h"
 #include "views/NoteCard.h"
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 #include "views/NoteTextView.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -70,7 +70,7 @@ public:
     qreal show(const QString &text)
     {
         m_view->setPlainText(text);
-        m_view->layoutManager()->refreshMarkers();
+        m_view->highlighter()->refreshMarkers();
         const qreal h = height();
         (void)m_scroll.grab();
         return h;
@@ -80,7 +80,7 @@ public:
     qreal load(const QString &text)
     {
         m_view->setPlainText(text);
-        m_view->layoutManager()->refreshMarkers();
+        m_view->highlighter()->refreshMarkers();
         (void)m_view->document()->pageCount();
         return height();
     }
@@ -282,7 +282,7 @@ void BM_RestyleWhole(benchmark::State &state)
     Sheet &s = sheet();
     QTextDocument *doc = s.view()->document();
     for (auto _ : state) {
-        s.view()->layoutManager()->rehighlight();
+        s.view()->highlighter()->rehighlight();
         doc->markContentsDirty(0, doc->characterCount());
         (void)doc->pageCount();
         benchmark::DoNotOptimize(s.height());

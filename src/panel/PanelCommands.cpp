@@ -239,13 +239,13 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
 
     // The rest of what the command palette offers. The note commands act on the note they
     // are given, which from the palette is the focused one.
-    table.add({.id = QStringLiteral("togglePinNote"),
+    table.add({.id = QStringLiteral("toggleBookmark"),
                .takesArgument = true,
                .palette = PaletteOffer{.order = 5,
                                        .title = QStringLiteral("Bookmark note"),
                                        .titleWhenPinned = QStringLiteral("Remove bookmark"),
                                        .when = hasNote},
-               .run = onNote(&NoteSheet::togglePinNote)});
+               .run = onNote(&NoteSheet::toggleBookmark)});
     table.add(
         {.id = QStringLiteral("copyNote"),
          .takesArgument = true,

@@ -13,6 +13,7 @@
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
+#include "panel/PanelAlerts.h"
 #include "panel/PanelCommands.h"
 #include "panel/PanelFrames.h"
 #include "panel/PanelSearch.h"
@@ -32,7 +33,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -431,11 +431,11 @@ void PanelController::highlightMatches()
     m_sheet->setSearchPresentation(m_search->presentation());
 }
 
-void PanelController::searchMovedTo(int tab)
+void PanelController::searchMovedTo(int position)
 {
     updateSearchStatus();
     highlightMatches();
-    m_sheet->showSearchResult(m_search->noteIDs().value(tab));
+    m_sheet->showSearchResult(m_search->noteIDs().value(position));
 }
 
 // Preview, timestamps, font size, checkboxes, announcements
@@ -544,7 +544,7 @@ PaletteContext PanelController::paletteContext()
     if (!focused)
         return {};
     return {.hasNote = true,
-            .focusedNoteIsPinned = focused->isPinnedNote(),
+            .focusedNoteIsPinned = focused->isBookmarked(),
             .canMoveUp = m_sheet->neighbour(focused, -1) != nullptr,
             .canMoveDown = m_sheet->neighbour(focused, +1) != nullptr,
             .canCollapseFocused = focused->canCollapse() && !focused->isCollapsed(),
@@ -759,35 +759,13 @@ void PanelController::presentSaveFailure(const QString &description, const QStri
 void PanelController::showSaveFailure(const QString &description, const QString &id)
 {
     show(false);
-    auto *alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"),
-                                  QStringLiteral("Could not save ") + id + QStringLiteral(".md"),
-                                  QMessageBox::Ok, panel());
-    alert->setInformativeText(
-        description + QStringLiteral("\n\nYour typing is still in the panel and will be retried on the next "
-                                     "save. Copy it elsewhere if this keeps happening."));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    PanelAlerts::saveFailed(panel(), description, id);
 }
 
 void PanelController::refuseStructuralChange(bool changedNotesDirectory)
 {
     show(false);
-    const QString message = changedNotesDirectory ? QStringLiteral("Cannot switch folders yet")
-                                                  : QStringLiteral("Cannot change the list style yet");
-    const QString change = changedNotesDirectory ? QStringLiteral("switching folders")
-                                                 : QStringLiteral("changing the list style");
-    auto *alert =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"), message, QMessageBox::Ok, panel());
-    alert->setObjectName(QStringLiteral("refusalAlert"));
-    alert->setInformativeText(
-        QStringLiteral("At least one note could not be saved, and ") + change +
-        QStringLiteral(" would rebuild the panel and lose it.\n\nYour typing is still on "
-                       "screen. Copy it somewhere safe, or fix what is stopping the save, "
-                       "then try again."));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    PanelAlerts::structuralChangeRefused(panel(), changedNotesDirectory);
 }
 
 void PanelController::terminate()

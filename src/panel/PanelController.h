@@ -144,7 +144,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void updateSearchStatus();
     void highlightMatches();
-    void searchMovedTo(int tab);
+    void searchMovedTo(int position);
     void jumpToNote(const QString &id);
     void runPaletteCommand(const QString &id, const QString &typed);
     void paletteClosed(bool keyboardLost);

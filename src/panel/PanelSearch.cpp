@@ -79,10 +79,10 @@ std::optional<SearchHit> PanelSearch::currentHit() const
 
 qsizetype PanelSearch::notesWithHits() const
 {
-    QSet<int> tabs;
+    QSet<int> notes;
     for (const SearchHit &hit : m_hits)
-        tabs.insert(hit.tab);
-    return tabs.size();
+        notes.insert(hit.tab);
+    return notes.size();
 }
 
 void PanelSearch::focusResult(int index)
@@ -90,9 +90,9 @@ void PanelSearch::focusResult(int index)
     if (index < 0 || index >= m_hits.size())
         return;
     m_index = index;
-    const int tab = m_hits[index].tab;
-    if (tab >= 0 && tab < m_ids.size())
-        emit currentMoved(tab);
+    const int position = m_hits[index].tab;
+    if (position >= 0 && position < m_ids.size())
+        emit currentMoved(position);
     else
         emit searched();
 }

@@ -22,7 +22,7 @@ class PanelSearch : public QObject {
     Q_OBJECT
 
 public:
-    // The notes' IDs in sheet order and the query's matches in them, the hits' tabs being
+    // The notes' IDs in sheet order and the query's matches in them, the hits' `tab` being
     // positions in `ids`; asked for at each search. The owner searches the texts where they
     // are held, so a search does not need every text decoded at once.
     struct Notes {
@@ -70,8 +70,8 @@ public:
 signals:
     // A search ran: the matches, the current match and the status may all differ.
     void searched();
-    // The current match moved to the note at `tab` on the sheet; the presentation changed.
-    void currentMoved(int tab);
+    // The current match moved to the note at `position` on the sheet; the presentation changed.
+    void currentMoved(int position);
     // What the sheet shows changed without the current match moving.
     void presentationChanged();
 

@@ -10,6 +10,8 @@
 
 namespace varnel {
 
+class NoteCard;
+
 // How the sheet shows a search: which notes have matches (the others are dimmed while a
 // query is present), where the matches are, and which note holds the current match (a
 // collapsed note opens while it does). The default shows no search at all.
@@ -27,6 +29,11 @@ struct SearchPresentation {
         return dimsNotesWithoutMatches && !notesWithMatches.contains(id);
     }
     bool isCurrent(const QString &id) const { return currentNote == id; }
+
+    // The card of a note shows this presentation of it.
+    void applyTo(NoteCard *card) const;
+    // The card of a note looks different after a change from `old` to this.
+    bool changesLook(const SearchPresentation &old, const QString &id) const;
 
     bool operator==(const SearchPresentation &) const = default;
 };

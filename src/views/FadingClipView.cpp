@@ -1,6 +1,6 @@
 #include "views/FadingClipView.h"
 
-#include "views/FlippedView.h"
+#include "views/SheetCanvas.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
@@ -32,7 +32,7 @@ FadingClipView::FadingClipView(QWidget *parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FadingClipView::refreshFade);
 }
 
-void FadingClipView::setSheet(FlippedView *sheet)
+void FadingClipView::setSheet(SheetCanvas *sheet)
 {
     if (m_sheet)
         m_sheet->disconnect(this);
@@ -41,7 +41,7 @@ void FadingClipView::setSheet(FlippedView *sheet)
         return;
     sheet->setParent(viewport());
     sheet->setGeometry(viewport()->rect());
-    connect(sheet, &FlippedView::contentHeightChanged, this, [this] {
+    connect(sheet, &SheetCanvas::contentHeightChanged, this, [this] {
         refreshScrollRange();
         updateGeometry();
     });
@@ -49,7 +49,7 @@ void FadingClipView::setSheet(FlippedView *sheet)
     refreshScrollRange();
 }
 
-FlippedView *FadingClipView::sheet() const
+SheetCanvas *FadingClipView::sheet() const
 {
     return m_sheet;
 }

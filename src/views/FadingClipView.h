@@ -7,7 +7,7 @@ class QGraphicsOpacityEffect;
 
 namespace varnel {
 
-class FlippedView;
+class SheetCanvas;
 
 // The note sheet's scroll area. Its viewport fades out at an edge over as many points as
 // there is hidden content beyond it, at most `fadeLength`, and not at all when scrolled to
@@ -31,8 +31,8 @@ public:
     explicit FadingClipView(QWidget *parent = nullptr);
 
     // The view the content is placed in; the scroll area keeps it the size of the viewport.
-    void setSheet(FlippedView *sheet);
-    FlippedView *sheet() const;
+    void setSheet(SheetCanvas *sheet);
+    SheetCanvas *sheet() const;
 
     // For a sheet `documentHeight` tall scrolled `scrolled` points down in a viewport
     // `height` tall.
@@ -55,7 +55,7 @@ private:
     void ensureVisible(QWidget *child);
 
     QGraphicsOpacityEffect *m_effect = nullptr;
-    QPointer<FlippedView> m_sheet;
+    QPointer<SheetCanvas> m_sheet;
     Fade m_fade;
 };
 

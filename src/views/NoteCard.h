@@ -2,6 +2,8 @@
 
 #include "model/ListStyle.h"
 #include "model/TextRange.h"
+#include "views/CardChrome.h"
+#include "views/CardMetrics.h"
 #include "views/NoteTextView.h"
 
 #include <QByteArrayView>
@@ -10,17 +12,16 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
-#include <optional>
 
 namespace varnel {
 
-class DragHandle;
-class NoteLayoutManager;
-class PointerButton;
-class RuleView;
+class NoteHighlighter;
+class NoteStyler;
 
 // The view of one note on the sheet: its text in an editor styled as it is typed, a rail
 // with the age label and the drag handle, the hover actions (hide, note menu, collapse),
@@ -33,33 +34,13 @@ class RuleView;
 class NoteCard : public QWidget {
     Q_OBJECT
 public:
-    // Layout constants of a list style.
-    struct Metrics {
-        qreal gutter = 0;
-        bool gutterOnRight = false;
-        qreal contentPad = 0;
-        qreal edgePad = 0;
-        qreal topPad = 0;
-        qreal bottomPad = 0;
-        qreal titleSize = 0;
-        qreal lineHeightMultiple = 1;
-        bool ageInline = false;
-
-        static Metrics forStyle(ListStyle style);
-        // Left and right inset of the text column.
-        qreal leadingInset() const;
-        qreal trailingInset() const;
-    };
-
-    static constexpr int collapsedRows = 3;
-
     NoteCard(const QString &id, ListStyle style, const QFont &font, int defaultRows,
              QWidget *parent = nullptr);
     ~NoteCard() override;
 
     const QString &id() const { return m_id; }
     ListStyle style() const { return m_style; }
-    const Metrics &metrics() const { return m_metrics; }
+    const CardMetrics &metrics() const { return m_metrics; }
 
     // The note's text as typed.
     QString text() const;
@@ -74,8 +55,8 @@ public:
     void setAge(const QString &text);
     QString ageText() const { return m_ageText; }
 
-    void setPinnedNote(bool pinned);
-    bool isPinnedNote() const { return m_isPinnedNote; }
+    void setBookmarked(bool pinned);
+    bool isBookmarked() const { return m_isBookmarked; }
 
     // Restores the stored flag; fires nothing.
     void setCollapsed(bool collapsed);
@@ -138,33 +119,10 @@ public:
     // The note menu as the menu button opens it; the caller owns it.
     QMenu *makeNoteMenu();
     // Fenced code blocks found by the last styling pass.
-    const QList<TextRange> &lastFences() const { return m_lastFences; }
+    const QList<TextRange> &lastFences() const;
     // The height the text rows would take laid out at `width`, estimated from the text
     // alone (what an unmaterialized card shows).
     int estimatedTextHeight(qreal width) const;
-
-    // What a card would be before its editor is built, worked out without making one: the
-    // sheet places the cards it has not made by these.
-    struct Estimate {
-        int height = 0;
-        // The text is taller than a collapsed card shows.
-        bool hasHiddenText = false;
-    };
-    // The shape of a text that its estimate needs: each line's length in characters, an
-    // image line as `imageLine`. Worked out once per text; estimates at any width use it.
-    static constexpr quint16 imageLine = 0xffff;
-    static QList<quint16> lineLengths(QByteArrayView utf8);
-    // The card heights of one style, font, number of rows and card width.
-    struct Estimator {
-        qreal row = 1;
-        qsizetype perRow = 1;
-        int collapsedText = 0;
-        int defaultText = 0;
-        int pads = 0;
-
-        Estimate operator()(const QList<quint16> &lines, bool collapsed) const;
-    };
-    static Estimator estimator(ListStyle style, const QFont &font, int defaultRows, qreal cardWidth);
 
 signals:
     // The text changed through the editor (never through setText).
@@ -175,7 +133,7 @@ signals:
     void deleteCancelled(NoteCard *card);
     // The caret moved in the focused editor.
     void focused(NoteCard *card);
-    void pinToggleRequested(NoteCard *card);
+    void bookmarkToggleRequested(NoteCard *card);
     // The collapsed flag flipped by the user (never by setCollapsed).
     void collapseToggled(NoteCard *card);
     void dragBegan(NoteCard *card);
@@ -193,16 +151,10 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
-    void configureAction(PointerButton *button, const QString &symbol, const QString &label);
-    void setActionSymbol(PointerButton *button, const QString &symbol, const QColor &tint);
-    void refreshPinAction();
-    // A bookmarked card shows its bookmark even without the pointer, unless it asks to delete.
-    void refreshPinVisibility();
-    void refreshCollapseAction();
+    CardChrome::State chromeState() const;
     void refreshActionRow();
     void refreshButtonFills();
     void refreshChrome();
@@ -230,29 +182,15 @@ private:
     int defaultTextHeight() const;
     qreal textWidth() const;
 
-    // Styling (NoteCardStyling.cpp).
-    struct Fonts {
-        QFont code;
-        QFont bold;
-        QFont heading[6];
-    };
-    const Fonts &fonts();
-    void styleBlock(const QString &blockText, qsizetype position);
-    void trackFences();
-    TextRange widenedForMovedFences(TextRange scope, TextRange edited, qsizetype delta) const;
-    void restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype delta);
-    void refreshOverlayStyling(std::optional<TextRange> around);
-    void applyLineHeight();
-
     QString m_id;
     ListStyle m_style;
-    Metrics m_metrics;
+    CardMetrics m_metrics;
     QFont m_baseFont;
     int m_defaultRows = 10;
     QString m_text;
     bool m_editable = true;
     QString m_ageText;
-    bool m_isPinnedNote = false;
+    bool m_isBookmarked = false;
     bool m_isCollapsed = false;
     bool m_isSearchRevealed = false;
     bool m_hasHiddenText = false;
@@ -260,7 +198,6 @@ private:
     qreal m_opacity = 1;
     bool m_isHovered = false;
     bool m_isFlashing = false;
-    bool m_isPopulating = false;
     bool m_isMeasuring = false;
     bool m_showsRule = true;
     bool m_textHeightDirty = true;
@@ -269,38 +206,11 @@ private:
     std::optional<QString> m_attachmentsBase;
     QList<TextRange> m_searchRanges;
     std::optional<TextRange> m_currentSearchRange;
-    bool m_hasOverlayAttributes = false;
-    QList<TextRange> m_lastFences;
-    // The edit the fences were last brought up to, the fences before it, and whether the
-    // blocks it touched were styled with them as it went in.
-    struct FenceEdit {
-        TextRange edited;
-        qsizetype delta = 0;
-        qsizetype length = 0;
-        bool operator==(const FenceEdit &) const = default;
-    };
-    std::optional<FenceEdit> m_fenceEdit;
-    QList<TextRange> m_fencesBeforeEdit;
-    bool m_editStyledAsTyped = false;
-    bool m_fencesRescanned = false;
-    std::optional<Fonts> m_fonts;
-
     // Built by materialize().
     QPointer<NoteTextView> m_textView;
-    NoteLayoutManager *m_layout = nullptr;
-    QLabel *m_ageLabel = nullptr;
-    QWidget *m_actions = nullptr;
-    PointerButton *m_pinButton = nullptr;
-    PointerButton *m_hideButton = nullptr;
-    PointerButton *m_menuButton = nullptr;
-    PointerButton *m_collapseButton = nullptr;
-    DragHandle *m_dragHandle = nullptr;
-    RuleView *m_gutterRule = nullptr;
-    RuleView *m_bottomRule = nullptr;
-    QWidget *m_confirmRow = nullptr;
-    QLabel *m_confirmLabel = nullptr;
-    PointerButton *m_confirmDeleteButton = nullptr;
-    PointerButton *m_confirmCancelButton = nullptr;
+    NoteHighlighter *m_highlighter = nullptr;
+    std::unique_ptr<NoteStyler> m_styler;
+    CardChrome *m_chrome = nullptr;
 };
 
 } // namespace varnel

@@ -2,7 +2,7 @@
 
 #include "model/Checkbox.h"
 #include "views/NoteDocumentLayout.h"
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 #include "views/UI.h"
 
 #include <QDragEnterEvent>
@@ -24,7 +24,7 @@ NoteTextView::NoteTextView(QWidget *parent) : QTextEdit(parent)
     viewport()->setMouseTracking(true);
     // Before the highlighter, which formats every line for the layout that is in place.
     document()->setDocumentLayout(new NoteDocumentLayout(document()));
-    m_layout = new NoteLayoutManager(document(), this);
+    m_highlighter = new NoteHighlighter(document(), this);
 }
 
 QString NoteTextView::noteText() const
@@ -32,7 +32,7 @@ QString NoteTextView::noteText() const
     // A note has one kind of line break. Typing and pasting never put a line
     // separator into the document; one that came in with a file leaves as a line feed,
     // which is how the editor shows it.
-    QString text = m_layout->text();
+    QString text = m_highlighter->text();
     text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
@@ -58,7 +58,7 @@ QPointF NoteTextView::documentPoint(QPointF viewportPoint) const
 
 bool NoteTextView::isOverCheckbox(QPointF viewportPoint) const
 {
-    return m_layout->checkbox(documentPoint(viewportPoint)).has_value();
+    return m_highlighter->checkbox(documentPoint(viewportPoint)).has_value();
 }
 
 bool NoteTextView::toggle(const CheckboxMarker &marker)
@@ -67,7 +67,7 @@ bool NoteTextView::toggle(const CheckboxMarker &marker)
     if (isReadOnly())
         return false;
     const TextRange box = marker.box;
-    if (box.end() > m_layout->text().size())
+    if (box.end() > m_highlighter->text().size())
         return false;
     m_togglingCheckbox = true;
     QTextCursor cursor(document());
@@ -80,8 +80,8 @@ bool NoteTextView::toggle(const CheckboxMarker &marker)
 
 bool NoteTextView::toggleCheckboxOnCaretLine()
 {
-    const auto marker =
-        Checkbox::markerOnLineContaining(textCursor().position(), m_layout->markers(), m_layout->text());
+    const auto marker = Checkbox::markerOnLineContaining(textCursor().position(), m_highlighter->markers(),
+                                                         m_highlighter->text());
     if (!marker)
         return false;
     toggle(*marker);
@@ -91,7 +91,7 @@ bool NoteTextView::toggleCheckboxOnCaretLine()
 void NoteTextView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (const auto marker = m_layout->checkbox(documentPoint(event->position()))) {
+        if (const auto marker = m_highlighter->checkbox(documentPoint(event->position()))) {
             // The click is the box's alone: the caret and focus stay where they are.
             toggle(*marker);
             event->accept();
@@ -128,7 +128,7 @@ void NoteTextView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-offset);
-    m_layout->draw(&painter, QRectF(event->rect()).translated(offset));
+    m_highlighter->draw(&painter, QRectF(event->rect()).translated(offset));
     painter.resetTransform();
     if (m_dropTarget) {
         QColor accent = UI::accent();
@@ -144,7 +144,7 @@ void NoteTextView::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
     // Images are scaled to the width available; their lines follow it.
-    m_layout->widthChanged();
+    m_highlighter->widthChanged();
     emit resized();
 }
 
@@ -196,7 +196,7 @@ bool NoteTextView::insertStoredImage(const QTextCursor &at, const QTextCursor &c
 {
     if (isReadOnly())
         return false;
-    const QString &text = m_layout->text();
+    const QString &text = m_highlighter->text();
     const qsizetype position = std::min<qsizetype>(text.size(), at.position());
     QString insertion = Attachments::markdown(name);
     // The reference always stands on a line of its own.
@@ -251,6 +251,20 @@ void NoteTextView::dropEvent(QDropEvent *event)
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void NoteTextView::setUpForCard(const QFont &font)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setFont(font);
+    document()->setDefaultFont(font);
+    document()->setDocumentMargin(4);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setAcceptDrops(true);
 }
 
 } // namespace varnel

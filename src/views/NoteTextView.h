@@ -10,10 +10,10 @@
 
 namespace varnel {
 
-class NoteLayoutManager;
+class NoteHighlighter;
 
 // The editor of one note: plain text in which task lines show clickable boxes and image
-// lines show their images (laid out by its NoteLayoutManager), taking pasted and dropped
+// lines show their images (laid out by its NoteHighlighter), taking pasted and dropped
 // images as attachments.
 class NoteTextView : public QTextEdit {
     Q_OBJECT
@@ -26,7 +26,10 @@ public:
 
     explicit NoteTextView(QWidget *parent = nullptr);
 
-    NoteLayoutManager *layoutManager() const { return m_layout; }
+    NoteHighlighter *highlighter() const { return m_highlighter; }
+    // The look of the editor in a note card: no frame, scroll bars or background of its
+    // own, the text inset 4 and wrapped at the width the card gives it, drops taken.
+    void setUpForCard(const QFont &font);
     // The note's text as typed, its line breaks all line feeds.
     QString noteText() const;
 
@@ -73,7 +76,7 @@ private:
     void setDropTarget(bool on);
     void refreshCursor(QPointF viewportPoint);
 
-    NoteLayoutManager *m_layout;
+    NoteHighlighter *m_highlighter;
     bool m_togglingCheckbox = false;
     bool m_dropTarget = false;
 };

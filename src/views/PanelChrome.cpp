@@ -5,12 +5,12 @@
 #include "views/Access.h"
 #include "views/ElidingLabel.h"
 #include "views/FadingClipView.h"
-#include "views/FlippedView.h"
 #include "views/PointerButton.h"
 #include "views/PointerPopUpButton.h"
 #include "views/ResizeGrip.h"
 #include "views/RuleView.h"
 #include "views/SearchField.h"
+#include "views/SheetCanvas.h"
 #include "views/SlabView.h"
 #include "views/SymbolIcon.h"
 #include "views/UI.h"
@@ -145,7 +145,7 @@ void PanelChrome::buildTopRow()
     m_settingsButton = settingsButton;
 }
 
-// The sheet: cards hanging from the top of a flipped view over the scroll area's viewport,
+// The sheet: cards hanging from the top of a canvas over the scroll area's viewport,
 // which the sheet's owner places one under the other by how far the sheet is scrolled.
 void PanelChrome::buildSheet()
 {
@@ -156,13 +156,13 @@ void PanelChrome::buildSheet()
     notesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     notesScroll->viewport()->setAutoFillBackground(false);
     notesScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *sheetView = new FlippedView;
+    auto *sheetView = new SheetCanvas;
     sheetView->setObjectName(QStringLiteral("sheetView"));
     notesScroll->setSheet(sheetView);
     // The scroll area fills its document; the slab is the sheet's only background.
     sheetView->setAutoFillBackground(false);
     m_notesScroll = notesScroll;
-    m_sheetView = sheetView;
+    m_sheetCanvas = sheetView;
 }
 
 // The Markdown preview: read-only, in its own scrolling, hidden until asked for.
@@ -261,9 +261,9 @@ FadingClipView *PanelChrome::notesScroll() const
     return m_notesScroll;
 }
 
-FlippedView *PanelChrome::sheetView() const
+SheetCanvas *PanelChrome::sheetCanvas() const
 {
-    return m_sheetView;
+    return m_sheetCanvas;
 }
 
 QTextEdit *PanelChrome::previewView() const
@@ -439,7 +439,7 @@ void PanelChrome::setHiddenNotes(const QList<HiddenNote> &notes)
 
 std::optional<double> PanelChrome::naturalHeight() const
 {
-    const int sheet = m_sheetView->contentHeight();
+    const int sheet = m_sheetCanvas->contentHeight();
     // Nothing laid out yet: take all the room there is.
     if (sheet <= 0)
         return std::nullopt;
@@ -459,23 +459,23 @@ QString PanelChrome::layoutDebugDescription() const
     // The frames are the document's: the whole sheet, at least as tall as the viewport, lies
     // scrolled under it, and the cards are placed from its top.
     const int scrolled = m_notesScroll->verticalScrollBar()->value();
-    const QRect document(0, -scrolled, m_sheetView->width(),
-                         std::max(m_sheetView->contentHeight(), clip->height()));
+    const QRect document(0, -scrolled, m_sheetCanvas->width(),
+                         std::max(m_sheetCanvas->contentHeight(), clip->height()));
     // The first card is the one at the sheet's top, when it has been made; the topmost there,
     // as for a pointer.
     QString firstCard = QStringLiteral("nil");
-    const QObjectList &children = m_sheetView->children();
+    const QObjectList &children = m_sheetCanvas->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         const auto *child = qobject_cast<const QWidget *>(*it);
         if (!child || child->isHidden())
             continue;
         if (const QRect frame = child->geometry().translated(0, scrolled);
-            frame.contains(m_sheetView->width() / 2, 0)) {
+            frame.contains(m_sheetCanvas->width() / 2, 0)) {
             firstCard = frameText(frame);
             break;
         }
     }
-    const QRect stack(0, 0, m_sheetView->width(), m_sheetView->contentHeight());
+    const QRect stack(0, 0, m_sheetCanvas->width(), m_sheetCanvas->contentHeight());
     return QStringLiteral("bar[") + frameText(m_searchField) + QStringLiteral("] scroll[") +
            frameText(m_notesScroll) + QStringLiteral("] clip[") + frameText(clip) + QStringLiteral("] doc[") +
            frameText(document) + QStringLiteral("] stack[") + frameText(stack) + QStringLiteral("] card0[") +

@@ -18,7 +18,7 @@ namespace varnel {
 
 class ElidingLabel;
 class FadingClipView;
-class FlippedView;
+class SheetCanvas;
 class PointerButton;
 class PointerPopUpButton;
 class ResizeGrip;
@@ -42,10 +42,10 @@ public:
     // An opaque chrome paints its slab without translucency (no compositor).
     explicit PanelChrome(bool opaque, QWidget *parent = nullptr);
 
-    // The notes scroll area and the flipped view over its viewport, on which the sheet's
+    // The notes scroll area and the canvas over its viewport, on which the sheet's
     // owner places the cards by their heights and by how far the sheet is scrolled.
     FadingClipView *notesScroll() const;
-    FlippedView *sheetView() const;
+    SheetCanvas *sheetCanvas() const;
     QTextEdit *previewView() const;
     SearchField *searchField() const;
 
@@ -102,7 +102,7 @@ private:
     QPointer<ResizeGrip> m_grip;
     QPointer<QTextEdit> m_previewView;
     QPointer<FadingClipView> m_notesScroll;
-    QPointer<FlippedView> m_sheetView;
+    QPointer<SheetCanvas> m_sheetCanvas;
     QPointer<QWidget> m_topRow;
     QPointer<QWidget> m_statusRow;
     QPointer<QWidget> m_column;

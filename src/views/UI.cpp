@@ -116,4 +116,13 @@ QColor UI::onAccent()
     return Access::onFill(accent());
 }
 
+QString UI::css(const QColor &color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
+}
+
 } // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace varnel {
 
@@ -60,6 +61,11 @@ public:
     // palette's highlight) and the text that reads on it.
     static QColor accent();
     static QColor onAccent();
+    // What warns of an action that cannot be undone (deleting a note).
+    static QColor destructive() { return QColor(255, 59, 48); }
+
+    // A colour as a style sheet writes it.
+    static QString css(const QColor &color);
 };
 
 } // namespace varnel

@@ -1,7 +1,6 @@
 #include "views/CommandPalette.h"
 
 #include "LaunchedProgram.h"
-#include "ShotSupport.h"
 #include "fakes/FakeDesktopSettings.h"
 #include "panel/PanelCommands.h"
 #include "panel/PanelController.h"
@@ -369,22 +368,4 @@ TEST_F(CommandPaletteTest, RowsAreButtonsNamedByTheirSpokenLabels)
     ASSERT_TRUE(access->actionInterface());
     access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(ran, QStringList{"run:newNote:"});
-}
-
-TEST_F(CommandPaletteTest, Shots)
-{
-    const QString dir = shots::directory();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
-    desktop.differentiate = true;
-    shots::inBothAppearances([&](const QString &appearance) {
-        desktop.dark = appearance == QStringLiteral("dark");
-        open();
-        type(QStringLiteral("n"));
-        press(Qt::Key_Down);
-        QApplication::processEvents();
-        EXPECT_TRUE(palette.window()->grab().save(
-            QDir(dir).filePath(QStringLiteral("palette-marker-") + appearance + QStringLiteral(".png"))));
-        palette.close();
-    });
 }

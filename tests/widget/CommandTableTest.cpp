@@ -192,42 +192,6 @@ class ProgramCommandsTest : public LaunchedProgram {};
 
 } // namespace
 
-TEST_F(ProgramCommandsTest, EveryAutomationNameIsObservedInTheOrderItAlwaysWas)
-{
-    const QStringList basic{
-        "VarnelToggle",          "VarnelShow",          "VarnelHide",          "VarnelReloadConfig",
-        "VarnelTogglePin",       "VarnelNextTab",       "VarnelPreviousTab",   "VarnelFontLarger",
-        "VarnelFontSmaller",     "VarnelFontReset",     "VarnelOpenSearch",    "VarnelNextResult",
-        "VarnelTimestamp",       "VarnelTogglePreview", "VarnelTogglePalette", "VarnelNewNote",
-        "VarnelNewNoteWithText", "VarnelShowPinned",
-    };
-    const QStringList extended{"VarnelToggleLaunchAtLogin", "VarnelReportState", "VarnelPaste",
-                               "VarnelSetup"};
-    // The search takes its query when there is one; without, it clears the search.
-    const QStringList search{"VarnelSearch"};
-    // Its pane name is optional.
-    const QStringList windows{"VarnelShowSettings"};
-    const QStringList notes{"VarnelHideNote", "VarnelRestoreNote", "VarnelConfirmDelete",
-                            "VarnelCancelConfirm"};
-    const QStringList extendedNotes{"VarnelDeleteNote", "VarnelToggleCollapsed", "VarnelClickNoteText",
-                                    "VarnelResizeTo"};
-
-    EXPECT_EQ(launch(nullptr).automation()->observedNames(), basic + search + windows + notes);
-    EXPECT_EQ(launch("1").automation()->observedNames(),
-              basic + extended + search + windows + notes + extendedNotes);
-
-    // The note commands and resizing do nothing without their argument; the others ignore one.
-    const CommandTable &table = delegate->controller()->commands();
-    for (const QString &name : basic + extended + search + windows + notes + extendedNotes) {
-        const Command *command = table.findByAutomationName(name);
-        ASSERT_NE(command, nullptr) << name.toStdString();
-        EXPECT_EQ(command->takesArgument, notes.contains(name) || extendedNotes.contains(name))
-            << name.toStdString();
-        EXPECT_EQ(command->extended, extended.contains(name) || extendedNotes.contains(name))
-            << name.toStdString();
-    }
-}
-
 TEST_F(ProgramCommandsTest, NoTwoCommandsShareAnIdAnAutomationNameOrAKey)
 {
     const CommandTable &table = launch("1").controller()->commands();

@@ -3,7 +3,7 @@
 #include "fakes/FakeDesktopSettings.h"
 #include "views/Access.h"
 #include "views/DragHandle.h"
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 #include "views/PointerButton.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -356,7 +356,7 @@ TEST(NoteCard, TypingExpandsACollapsedCardButTogglingABoxDoesNot)
     QObject::connect(card.get(), &NoteCard::collapseToggled, [&] { events << QStringLiteral("collapse"); });
     QObject::connect(card.get(), &NoteCard::edited, [&] { events << QStringLiteral("edit"); });
 
-    card->textView()->toggle(card->textView()->layoutManager()->markers().first());
+    card->textView()->toggle(card->textView()->highlighter()->markers().first());
     EXPECT_EQ(events, QStringList{QStringLiteral("edit")});
     EXPECT_TRUE(card->isCollapsed());
     EXPECT_TRUE(card->text().startsWith(QStringLiteral("- [x] task")));
@@ -411,7 +411,7 @@ TEST(NoteCard, ActionRowFollowsHoverConfirmationAndLength)
         SCOPED_TRACE(c.name);
         auto card = makeCard(c.longNote ? lines(20) : QStringLiteral("short"));
         card->setCollapsed(c.collapsed);
-        card->setPinnedNote(c.pinned);
+        card->setBookmarked(c.pinned);
         card->setHovered(c.hovered);
         if (c.confirming)
             card->beginDeleteConfirmation();
@@ -419,7 +419,7 @@ TEST(NoteCard, ActionRowFollowsHoverConfirmationAndLength)
         EXPECT_EQ(part<QWidget>(*card, "hideButton")->isVisible(), c.hide);
         EXPECT_EQ(part<QWidget>(*card, "menuButton")->isVisible(), c.menu);
         EXPECT_EQ(part<QWidget>(*card, "collapseButton")->isVisible(), c.collapse);
-        EXPECT_EQ(part<QWidget>(*card, "pinButton")->isVisible(), c.pin);
+        EXPECT_EQ(part<QWidget>(*card, "bookmarkButton")->isVisible(), c.pin);
         EXPECT_EQ(part<DragHandle>(*card, "dragHandle")->isActive(), c.handle);
     }
 }
@@ -530,7 +530,7 @@ TEST(NoteCard, AccessibilityLabelIsTheTitleAndBookmark)
     };
     for (const Case &c : cases) {
         auto card = makeCard(QString::fromUtf8(c.text));
-        card->setPinnedNote(c.pinned);
+        card->setBookmarked(c.pinned);
         EXPECT_EQ(card->textView()->accessibleName(), QString::fromUtf8(c.label)) << c.text;
     }
     auto card = makeCard(QStringLiteral("Old"));
@@ -542,7 +542,7 @@ TEST(NoteCard, UnmaterializedCardIsCheapAndMaterializesToTheSameState)
 {
     const QString note = lines(30);
     auto card = makeCard(note, ListStyle::rail, 10, false);
-    card->setPinnedNote(true);
+    card->setBookmarked(true);
     card->setCollapsed(true);
     card->setAge(QStringLiteral("3d"));
     EXPECT_FALSE(card->isMaterialized());
@@ -558,14 +558,14 @@ TEST(NoteCard, UnmaterializedCardIsCheapAndMaterializesToTheSameState)
     EXPECT_TRUE(card->isMaterialized());
     EXPECT_EQ(card->text(), note);
     EXPECT_EQ(card->textView()->document()->toPlainText(), note);
-    EXPECT_TRUE(card->isPinnedNote());
+    EXPECT_TRUE(card->isBookmarked());
     EXPECT_TRUE(card->isShowingCollapsed());
     EXPECT_EQ(card->height(), reference->height());
     EXPECT_EQ(card->height(), estimated);
     EXPECT_EQ(part<QLabel>(*card, "ageLabel")->text(), QStringLiteral("3d"));
     EXPECT_EQ(card->textView()->accessibleName(), QStringLiteral("line 1, bookmarked"));
     // A bookmarked card shows its bookmark without the pointer over it.
-    EXPECT_FALSE(part<QWidget>(*card, "pinButton")->isHidden());
+    EXPECT_FALSE(part<QWidget>(*card, "bookmarkButton")->isHidden());
 }
 
 TEST(NoteCard, EstimateOfAnUnmaterializedCardIsNearTheMeasuredHeight)
@@ -604,8 +604,8 @@ TEST(NoteCard, TheSheetsEstimateIsTheCardsOwnBeforeItsEditorIsBuilt)
         for (const Case &c : cases) {
             auto lazy = makeCard(c.text, style, 10, false);
             lazy->setCollapsed(c.collapsed);
-            const NoteCard::Estimate estimate = NoteCard::estimator(style, bodyFont(), 10, lazy->width())(
-                NoteCard::lineLengths(c.text.toUtf8()), c.collapsed);
+            const CardMetrics::Estimate estimate = CardMetrics::estimator(
+                style, bodyFont(), 10, lazy->width())(CardMetrics::lineLengths(c.text.toUtf8()), c.collapsed);
             EXPECT_EQ(estimate.height, lazy->height()) << c.name;
             EXPECT_EQ(estimate.hasHiddenText, lazy->canCollapse()) << c.name;
         }
@@ -622,7 +622,7 @@ TEST(NoteCard, LineHeightSurvivesPastingLines)
     card->textView()->paste();
     EXPECT_EQ(card->text(), QStringLiteral("startone\ntwo\nthree"));
     for (QTextBlock block = card->textView()->document()->begin(); block.isValid(); block = block.next())
-        EXPECT_DOUBLE_EQ(NoteLayoutManager::lineHeightMultiple(block), 1.25) << block.text().toStdString();
+        EXPECT_DOUBLE_EQ(NoteHighlighter::lineHeightMultiple(block), 1.25) << block.text().toStdString();
 }
 
 TEST(NoteCard, LiftScalesOnlyWithoutReducedMotionAndFlashEnds)

@@ -1,6 +1,6 @@
 #include "views/NoteTextView.h"
 
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,7 +41,7 @@ struct TextViewFixture : ::testing::Test {
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.document()->setDocumentMargin(5);
-        view.layoutManager()->setAttachmentsBase(folder.path());
+        view.highlighter()->setAttachmentsBase(folder.path());
         view.resize(300, 900);
         view.show();
     }
@@ -49,7 +49,7 @@ struct TextViewFixture : ::testing::Test {
     void setText(const QString &text)
     {
         view.setPlainText(text);
-        view.layoutManager()->refreshMarkers();
+        view.highlighter()->refreshMarkers();
         settle();
     }
 
@@ -100,8 +100,8 @@ const QString mixedNote = QStringLiteral("# Title\n"
 TEST_F(TextViewFixture, HidingMarkersAndDrawingImagesNeverChangesTheText)
 {
     setText(mixedNote);
-    EXPECT_EQ(view.layoutManager()->markers().size(), 3);
-    EXPECT_EQ(view.layoutManager()->images().size(), 2);
+    EXPECT_EQ(view.highlighter()->markers().size(), 3);
+    EXPECT_EQ(view.highlighter()->images().size(), 2);
     view.resize(260, 900); // images re-laid out for the new width
     settle();
     EXPECT_EQ(view.toPlainText(), mixedNote);
@@ -113,13 +113,13 @@ TEST_F(TextViewFixture, HidingMarkersAndDrawingImagesNeverChangesTheText)
 TEST_F(TextViewFixture, TaskMarkerTakesTheBoxSlotOnly)
 {
     setText(QStringLiteral("- [ ] milk\n  * [x] eggs"));
-    const auto &markers = view.layoutManager()->markers();
+    const auto &markers = view.highlighter()->markers();
     ASSERT_EQ(markers.size(), 2);
     for (const CheckboxMarker &marker : markers) {
         const qreal start = xAt(marker.marker.location);
         EXPECT_DOUBLE_EQ(xAt(marker.marker.location + 1), start + 21);
         EXPECT_DOUBLE_EQ(xAt(marker.rest.location), start + 21);
-        const QRectF box = view.layoutManager()->checkboxRect(marker);
+        const QRectF box = view.highlighter()->checkboxRect(marker);
         EXPECT_EQ(box.size(), QSizeF(13, 13));
         EXPECT_DOUBLE_EQ(box.left(), start);
     }
@@ -131,12 +131,12 @@ TEST_F(TextViewFixture, ImagesTakeTheirWidthOnALineOfTheirHeightAndPadding)
 {
     setText(
         QStringLiteral("![](attachments/wide.png)\n![](attachments/tall.png)\n![](attachments/gone.png)\n"));
-    const auto &images = view.layoutManager()->images();
+    const auto &images = view.highlighter()->images();
     ASSERT_EQ(images.size(), 3);
     const QSizeF expected[] = {{288, 144}, {55, 220}, {170, 30}};
     for (qsizetype i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(images[i].path.toStdString());
-        const QSizeF size = view.layoutManager()->imageSize(images[i]);
+        const QSizeF size = view.highlighter()->imageSize(images[i]);
         EXPECT_EQ(size, expected[i]);
         const qreal start = xAt(images[i].span.location);
         EXPECT_NEAR(xAt(images[i].span.end()), start + size.width(), 0.01);
@@ -144,7 +144,7 @@ TEST_F(TextViewFixture, ImagesTakeTheirWidthOnALineOfTheirHeightAndPadding)
         const qreal height = lineHeightAt(images[i].span.location);
         EXPECT_GE(height, size.height() + 6);
         EXPECT_LE(height, size.height() + 7);
-        const QRectF rect = view.layoutManager()->imageRect(images[i]);
+        const QRectF rect = view.highlighter()->imageRect(images[i]);
         EXPECT_EQ(rect.size(), size);
     }
 }
@@ -164,13 +164,13 @@ TEST_F(TextViewFixture, MissingImageLabelStaysInsideItsBox)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setText(QStringLiteral("above\n![](attachments/") + c.file + QStringLiteral(")\nbelow"));
-        ASSERT_EQ(view.layoutManager()->images().size(), 1);
-        const QRectF box = view.layoutManager()->imageRect(view.layoutManager()->images()[0]);
+        ASSERT_EQ(view.highlighter()->images().size(), 1);
+        const QRectF box = view.highlighter()->imageRect(view.highlighter()->images()[0]);
         ASSERT_EQ(box.size(), QSizeF(170, 30));
 
-        const QFont font = NoteLayoutManager::missingImageFont();
-        const qreal room = box.width() - 2 * NoteLayoutManager::missingLabelInset;
-        const QString label = NoteLayoutManager::missingImageLabel(c.file, font, room);
+        const QFont font = NoteHighlighter::missingImageFont();
+        const qreal room = box.width() - 2 * NoteHighlighter::missingLabelInset;
+        const QString label = NoteHighlighter::missingImageLabel(c.file, font, room);
         EXPECT_TRUE(label.startsWith(QStringLiteral("Missing "))) << label.toStdString();
         EXPECT_EQ(label == QStringLiteral("Missing ") + c.file, !c.shortened) << label.toStdString();
         EXPECT_LE(QFontMetricsF(font).horizontalAdvance(label), room);
@@ -217,8 +217,8 @@ TEST_F(TextViewFixture, ClickOnTheBoxTargetTogglesAsOneUndoableEdit)
         setText(text);
         view.setFocus();
         const QTextCursor caret = view.textCursor();
-        const CheckboxMarker marker = view.layoutManager()->markers().value(0);
-        const QRectF box = view.layoutManager()->checkboxRect(marker);
+        const CheckboxMarker marker = view.highlighter()->markers().value(0);
+        const QRectF box = view.highlighter()->checkboxRect(marker);
         ASSERT_FALSE(box.isNull());
         // Rounded towards the box for a hit and away from it for a miss.
         const QPointF exact = viewportPoint(box.topLeft() + c.offset);
@@ -231,11 +231,11 @@ TEST_F(TextViewFixture, ClickOnTheBoxTargetTogglesAsOneUndoableEdit)
         settle();
         if (c.toggles) {
             EXPECT_EQ(view.toPlainText(), QStringLiteral("\n\n- [x] milk\n\n"));
-            EXPECT_TRUE(view.layoutManager()->markers().value(0).checked);
+            EXPECT_TRUE(view.highlighter()->markers().value(0).checked);
             EXPECT_EQ(view.textCursor().position(), caret.position()); // the caret stays
             view.undo();
             EXPECT_EQ(view.toPlainText(), text);
-            EXPECT_FALSE(view.layoutManager()->markers().value(0).checked);
+            EXPECT_FALSE(view.highlighter()->markers().value(0).checked);
         } else {
             EXPECT_EQ(view.toPlainText(), text);
         }
@@ -245,12 +245,12 @@ TEST_F(TextViewFixture, ClickOnTheBoxTargetTogglesAsOneUndoableEdit)
 TEST_F(TextViewFixture, CheckedBoxWritesASpaceAndReadOnlyRefuses)
 {
     setText(QStringLiteral("* [X] done"));
-    const CheckboxMarker marker = view.layoutManager()->markers().value(0);
-    click(view.layoutManager()->checkboxRect(marker).center());
+    const CheckboxMarker marker = view.highlighter()->markers().value(0);
+    click(view.highlighter()->checkboxRect(marker).center());
     EXPECT_EQ(view.toPlainText(), QStringLiteral("* [ ] done"));
 
     view.setReadOnly(true);
-    click(view.layoutManager()->checkboxRect(marker).center());
+    click(view.highlighter()->checkboxRect(marker).center());
     EXPECT_EQ(view.toPlainText(), QStringLiteral("* [ ] done"));
 }
 
@@ -270,7 +270,7 @@ TEST_F(TextViewFixture, CaretLineToggle)
 TEST_F(TextViewFixture, PointingHandOverBoxes)
 {
     setText(QStringLiteral("- [ ] milk"));
-    const QRectF box = view.layoutManager()->checkboxRect(view.layoutManager()->markers().value(0));
+    const QRectF box = view.highlighter()->checkboxRect(view.highlighter()->markers().value(0));
     QTest::mouseMove(view.viewport(), viewportPoint(box.center()).toPoint());
     EXPECT_EQ(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(view.viewport(), viewportPoint(box.center() + QPointF(60, 0)).toPoint());
@@ -283,19 +283,19 @@ TEST_F(TextViewFixture, TypingKeepsTheListsCurrent)
     QTextCursor cursor = view.textCursor();
     cursor.setPosition(0);
     cursor.insertText(QStringLiteral("- [ ] "));
-    EXPECT_EQ(view.layoutManager()->markers().size(), 1);
-    EXPECT_EQ(view.layoutManager()->lastEditedRange, (TextRange{0, 6}));
-    EXPECT_EQ(view.layoutManager()->lastEditDelta, 6);
+    EXPECT_EQ(view.highlighter()->markers().size(), 1);
+    EXPECT_EQ(view.highlighter()->lastEditedRange, (TextRange{0, 6}));
+    EXPECT_EQ(view.highlighter()->lastEditDelta, 6);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("![](attachments/tall.png)"));
-    EXPECT_EQ(view.layoutManager()->images().size(), 1);
+    EXPECT_EQ(view.highlighter()->images().size(), 1);
     settle();
     EXPECT_EQ(xAt(6), xAt(0) + 21); // the new marker is hidden once laid out
-    EXPECT_EQ(view.layoutManager()->imageSpan(13).value_or(ImageSpan{}).path,
+    EXPECT_EQ(view.highlighter()->imageSpan(13).value_or(ImageSpan{}).path,
               QStringLiteral("attachments/tall.png"));
-    EXPECT_FALSE(view.layoutManager()->imageSpan(10).has_value());
-    EXPECT_EQ(view.layoutManager()->marker(5).value_or(CheckboxMarker{}).box, (TextRange{3, 1}));
-    EXPECT_FALSE(view.layoutManager()->marker(6).has_value());
+    EXPECT_FALSE(view.highlighter()->imageSpan(10).has_value());
+    EXPECT_EQ(view.highlighter()->marker(5).value_or(CheckboxMarker{}).box, (TextRange{3, 1}));
+    EXPECT_FALSE(view.highlighter()->marker(6).has_value());
 }
 
 TEST_F(TextViewFixture, EveryLineBreakReachesTheNoteAsALineFeed)
@@ -386,7 +386,7 @@ TEST_F(TextViewFixture, PastedImageGoesOnALineOfItsOwn)
         EXPECT_EQ(stored[0], Attachments::Source::bytes(png));
         EXPECT_EQ(view.toPlainText(), c.expected);
         EXPECT_EQ(view.textCursor().position(), c.caret);
-        EXPECT_EQ(view.layoutManager()->images().size(), 1);
+        EXPECT_EQ(view.highlighter()->images().size(), 1);
     }
 }
 

@@ -388,39 +388,6 @@ TEST_F(PanelChromeTest, AtTheNarrowestWidthTheRowsAndTheCardsStillLayOut)
     }
 }
 
-// The panel as the user sees it, docked right and left, light and dark, written as PNG files
-// into VARNEL_SHOT_DIR for looking at.
-TEST_F(PanelChromeTest, Shots)
-{
-    const QString dir = qEnvironmentVariable("VARNEL_SHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
-    QDir().mkpath(dir);
-    writeNote(QStringLiteral("note-20260301-090000"), "# Groceries\n\n- [ ] milk\n- [x] bread\n- [ ] eggs");
-    writeNote(QStringLiteral("note-20260302-090000"), "Call **Anna** about the `deploy` on Friday.");
-    writeNote(QStringLiteral("note-20260303-090000"), "## Ideas\n\nA panel that slides in from the edge.");
-    for (const bool dark : {false, true}) {
-        for (const Edge edge : {Edge::right, Edge::left}) {
-            fake.desktop.dark = dark;
-            changeSettings([&](Settings &s) {
-                s.edge = edge;
-                s.panelSize = 360;
-            });
-            start().show();
-            QApplication::processEvents();
-            const QString name =
-                QStringLiteral("chrome-%1-%2.png")
-                    .arg(rawValue(edge), dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            QImage image(panel()->size(), QImage::Format_ARGB32);
-            image.fill(dark ? QColor(60, 70, 90) : QColor(200, 215, 235));
-            panel()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
-            controller.reset();
-        }
-    }
-    fake.desktop.dark = false;
-}
-
 TEST_F(PanelChromeTest, StatusLineCountsTheNotesAndWarnsWhileTheIndexCannotBeWritten)
 {
     start().show();

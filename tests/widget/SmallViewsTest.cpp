@@ -1,11 +1,11 @@
 #include "views/DragHandle.h"
 #include "views/FadingClipView.h"
-#include "views/FlippedView.h"
 #include "views/KeycapView.h"
 #include "views/PointerButton.h"
 #include "views/PointerPopUpButton.h"
 #include "views/ResizeGrip.h"
 #include "views/RuleView.h"
+#include "views/SheetCanvas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,13 +28,13 @@ void sendMouse(QWidget *target, QEvent::Type type, QPointF global, Qt::MouseButt
 }
 
 // A 200-point view without frame or scroll bars over a sheet 1,000 points tall.
-FlippedView *putSheetIn(FadingClipView &view)
+SheetCanvas *putSheetIn(FadingClipView &view)
 {
     view.setFrameShape(QFrame::NoFrame);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(200, 200);
-    auto *sheet = new FlippedView;
+    auto *sheet = new SheetCanvas;
     sheet->setContentHeight(1000);
     view.setSheet(sheet);
     return sheet;
@@ -143,7 +143,7 @@ TEST(FadingClipView, FollowsScrolling)
 TEST(FadingClipView, BringsTheFieldTheFocusMovesToIntoView)
 {
     FadingClipView view;
-    FlippedView *sheet = putSheetIn(view);
+    SheetCanvas *sheet = putSheetIn(view);
     QScrollBar *bar = view.verticalScrollBar();
     // The content is placed by how far it is scrolled, as the note sheet places its cards.
     auto *first = new QPushButton(sheet);

@@ -1,4 +1,4 @@
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 
 #include "model/AttachmentImages.h"
 #include "model/Checkbox.h"
@@ -79,12 +79,12 @@ void hideBehindSlot(const QString &blockText, TextRange range, const QFont &font
 
 } // namespace
 
-NoteLayoutManager::NoteLayoutManager(QTextDocument *document, QTextEdit *view)
+NoteHighlighter::NoteHighlighter(QTextDocument *document, QTextEdit *view)
     : QSyntaxHighlighter(static_cast<QObject *>(document)), m_view(view)
 {
     // Connected before the highlighter attaches, so the lists are current by the
     // time the edited lines are laid out again.
-    connect(document, &QTextDocument::contentsChange, this, &NoteLayoutManager::documentChanged);
+    connect(document, &QTextDocument::contentsChange, this, &NoteHighlighter::documentChanged);
     setDocument(document);
     readText();
     m_markers = Checkbox::markers(m_text);
@@ -93,13 +93,13 @@ NoteLayoutManager::NoteLayoutManager(QTextDocument *document, QTextEdit *view)
     m_narrowedThisPass.setInterval(0);
 }
 
-void NoteLayoutManager::readText()
+void NoteHighlighter::readText()
 {
     m_text = document()->toRawText();
     m_text.replace(QChar::ParagraphSeparator, u'\n');
 }
 
-void NoteLayoutManager::setAttachmentsBase(const std::optional<QString> &base)
+void NoteHighlighter::setAttachmentsBase(const std::optional<QString> &base)
 {
     if (m_attachmentsBase == base)
         return;
@@ -107,7 +107,7 @@ void NoteLayoutManager::setAttachmentsBase(const std::optional<QString> &base)
     refreshImageLines();
 }
 
-void NoteLayoutManager::refreshMarkers()
+void NoteHighlighter::refreshMarkers()
 {
     readText();
     m_markers = Checkbox::markers(m_text);
@@ -116,7 +116,7 @@ void NoteLayoutManager::refreshMarkers()
     emit markersChanged();
 }
 
-void NoteLayoutManager::refreshImageLines()
+void NoteHighlighter::refreshImageLines()
 {
     for (const ImageSpan &image : std::as_const(m_images)) {
         const QTextBlock block = document()->findBlock(int(image.span.location));
@@ -125,7 +125,7 @@ void NoteLayoutManager::refreshImageLines()
     }
 }
 
-void NoteLayoutManager::widthChanged()
+void NoteHighlighter::widthChanged()
 {
     const qreal width = availableImageWidth();
     if (m_imageWidth && std::abs(width - *m_imageWidth) < 0.5)
@@ -144,7 +144,7 @@ void NoteLayoutManager::widthChanged()
     refreshImageLines();
 }
 
-QString NoteLayoutManager::documentText(int position, int count) const
+QString NoteHighlighter::documentText(int position, int count) const
 {
     const QTextDocument *doc = document();
     QString text;
@@ -159,7 +159,7 @@ QString NoteLayoutManager::documentText(int position, int count) const
     return text;
 }
 
-void NoteLayoutManager::documentChanged(int position, int removed, int added)
+void NoteHighlighter::documentChanged(int position, int removed, int added)
 {
     const QTextDocument *doc = document();
     // Layout-only changes (ours included, one per re-laid-out line) report the same
@@ -186,17 +186,17 @@ void NoteLayoutManager::documentChanged(int position, int removed, int added)
         emit markersChanged();
 }
 
-std::optional<CheckboxMarker> NoteLayoutManager::marker(qsizetype at) const
+std::optional<CheckboxMarker> NoteHighlighter::marker(qsizetype at) const
 {
     return entryAt(m_markers, at, markerRange);
 }
 
-std::optional<ImageSpan> NoteLayoutManager::imageSpan(qsizetype at) const
+std::optional<ImageSpan> NoteHighlighter::imageSpan(qsizetype at) const
 {
     return entryAt(m_images, at, imageRange);
 }
 
-void NoteLayoutManager::highlightBlock(const QString &blockText)
+void NoteHighlighter::highlightBlock(const QString &blockText)
 {
     if (styleBlock)
         styleBlock(blockText, currentBlock().position());
@@ -225,7 +225,7 @@ void NoteLayoutManager::highlightBlock(const QString &blockText)
     }
 }
 
-QFont NoteLayoutManager::lineHeightFont(const QFont &base, qreal lineHeight)
+QFont NoteHighlighter::lineHeightFont(const QFont &base, qreal lineHeight)
 {
     static QHash<QString, QFont> cache;
     const QString key = base.key() + u'/' + QString::number(qRound(lineHeight * 4));
@@ -256,7 +256,7 @@ QFont NoteLayoutManager::lineHeightFont(const QFont &base, qreal lineHeight)
     return font;
 }
 
-qreal NoteLayoutManager::lineHeightMultiple(const QTextBlock &block)
+qreal NoteHighlighter::lineHeightMultiple(const QTextBlock &block)
 {
     const QTextBlockFormat format = block.blockFormat();
     if (format.lineHeightType() != QTextBlockFormat::ProportionalHeight || format.lineHeight() <= 0)
@@ -264,7 +264,7 @@ qreal NoteLayoutManager::lineHeightMultiple(const QTextBlock &block)
     return format.lineHeight() / 100;
 }
 
-qreal NoteLayoutManager::availableImageWidth() const
+qreal NoteHighlighter::availableImageWidth() const
 {
     const QTextDocument *doc = document();
     if (!doc)
@@ -275,13 +275,13 @@ qreal NoteLayoutManager::availableImageWidth() const
     return width - 2 * doc->documentMargin() - imageColumnSlack;
 }
 
-QSizeF NoteLayoutManager::imageSize(const ImageSpan &image) const
+QSizeF NoteHighlighter::imageSize(const ImageSpan &image) const
 {
     const auto picture = AttachmentImages::shared().image(image.path, m_attachmentsBase);
     return AttachmentImages::displaySize(picture, imageWidth());
 }
 
-QRectF NoteLayoutManager::lineFragment(qsizetype position, qreal *x) const
+QRectF NoteHighlighter::lineFragment(qsizetype position, qreal *x) const
 {
     const QTextBlock block = document()->findBlock(int(position));
     if (!block.isValid())
@@ -300,7 +300,7 @@ QRectF NoteLayoutManager::lineFragment(qsizetype position, qreal *x) const
     return QRectF(origin.x() + line.x(), origin.y() + line.y(), line.width(), line.height());
 }
 
-QRectF NoteLayoutManager::checkboxRect(const CheckboxMarker &marker) const
+QRectF NoteHighlighter::checkboxRect(const CheckboxMarker &marker) const
 {
     qreal x = 0;
     const QRectF line = lineFragment(marker.marker.location, &x);
@@ -309,7 +309,7 @@ QRectF NoteLayoutManager::checkboxRect(const CheckboxMarker &marker) const
     return QRectF(x, line.top() + (line.height() - boxSize) / 2, boxSize, boxSize);
 }
 
-QRectF NoteLayoutManager::imageRect(const ImageSpan &image) const
+QRectF NoteHighlighter::imageRect(const ImageSpan &image) const
 {
     qreal x = 0;
     const QRectF line = lineFragment(image.span.location, &x);
@@ -322,7 +322,7 @@ QRectF NoteLayoutManager::imageRect(const ImageSpan &image) const
     return QRectF(x, line.top() + padding / 2, size.width(), std::min(lineHeight - padding, size.height()));
 }
 
-std::optional<CheckboxMarker> NoteLayoutManager::checkbox(QPointF point) const
+std::optional<CheckboxMarker> NoteHighlighter::checkbox(QPointF point) const
 {
     if (m_markers.isEmpty())
         return std::nullopt;
@@ -343,7 +343,7 @@ std::optional<CheckboxMarker> NoteLayoutManager::checkbox(QPointF point) const
     return std::nullopt;
 }
 
-void NoteLayoutManager::draw(QPainter *painter, const QRectF &exposed) const
+void NoteHighlighter::draw(QPainter *painter, const QRectF &exposed) const
 {
     if (m_markers.isEmpty() && m_images.isEmpty())
         return;
@@ -394,14 +394,14 @@ void NoteLayoutManager::draw(QPainter *painter, const QRectF &exposed) const
     painter->restore();
 }
 
-QFont NoteLayoutManager::missingImageFont()
+QFont NoteHighlighter::missingImageFont()
 {
     QFont font = QGuiApplication::font();
     font.setPixelSize(10);
     return font;
 }
 
-QString NoteLayoutManager::missingImageLabel(const QString &path, const QFont &font, qreal width)
+QString NoteHighlighter::missingImageLabel(const QString &path, const QFont &font, qreal width)
 {
     const QFontMetricsF metrics(font);
     const QString prefix = QStringLiteral("Missing ");
@@ -413,7 +413,7 @@ QString NoteLayoutManager::missingImageLabel(const QString &path, const QFont &f
     return metrics.elidedText(prefix + name, Qt::ElideRight, std::max<qreal>(width, 0));
 }
 
-void NoteLayoutManager::drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const
+void NoteHighlighter::drawMissingImage(QPainter *painter, const QRectF &rect, const QString &path) const
 {
     const QColor color = UI::tertiaryText().resolved();
     QPen pen(color, 1);

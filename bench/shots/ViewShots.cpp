@@ -1,9 +1,8 @@
-// Renders the views offscreen into PNG files for looking at; runs only when
-// VARNEL_SHOT_DIR names the folder to write them to.
-#include "ShotSupport.h"
+// The small views (symbols, keycaps, handles, rules) and the note editor, light and dark.
+#include "Shots.h"
 #include "views/DragHandle.h"
 #include "views/KeycapView.h"
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 #include "views/NoteTextView.h"
 #include "views/PointerButton.h"
 #include "views/ResizeGrip.h"
@@ -19,18 +18,15 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using namespace varnel;
 
 using shots::inBothAppearances;
 
-TEST(ViewShots, SymbolsAndSmallViews)
+bool shots::smallViews()
 {
-    if (shots::directory().isEmpty())
-        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
-    QDir().mkpath(shots::directory());
-    inBothAppearances([](const QString &appearance) {
+    bool saved = true;
+    inBothAppearances([&saved](const QString &appearance) {
         QWidget sheet;
         sheet.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&sheet);
@@ -61,14 +57,14 @@ TEST(ViewShots, SymbolsAndSmallViews)
         sheet.resize(560, 120);
         sheet.show();
         QApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(shots::directory() + "/small-views-" + appearance + ".png"));
+        saved &= shots::save(sheet, "small-views-" + appearance);
     });
+    return saved;
 }
 
-TEST(ViewShots, NoteTextView)
+bool shots::noteTextView()
 {
-    if (shots::directory().isEmpty())
-        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
+    bool saved = true;
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("attachments"));
     QImage picture(640, 360, QImage::Format_ARGB32);
@@ -88,7 +84,7 @@ TEST(ViewShots, NoteTextView)
     inBothAppearances([&](const QString &appearance) {
         NoteTextView view;
         view.setFrameShape(QFrame::NoFrame);
-        view.layoutManager()->setAttachmentsBase(folder.path());
+        view.highlighter()->setAttachmentsBase(folder.path());
         view.setPlainText(QStringLiteral("Groceries\n"
                                          "- [ ] milk\n"
                                          "- [x] eggs, bought this morning\n"
@@ -98,10 +94,11 @@ TEST(ViewShots, NoteTextView)
                                          "Between the images.\n"
                                          "![](attachments/gone-2025.png)\n"
                                          "The end."));
-        view.layoutManager()->refreshMarkers();
+        view.highlighter()->refreshMarkers();
         view.resize(360, 520);
         view.show();
         QApplication::processEvents();
-        EXPECT_TRUE(view.grab().save(shots::directory() + "/note-text-view-" + appearance + ".png"));
+        saved &= shots::save(view, "note-text-view-" + appearance);
     });
+    return saved;
 }

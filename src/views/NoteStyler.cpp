@@ -1,17 +1,15 @@
-// How a card's editor gives the note's Markdown its look. The document holds the note's
-// plain text and nothing else: the look is made of layout formats that the editor's
-// highlighter sets block by block (they never enter the document, the clipboard or the
-// undo history) and of extra selections for the search matches.
+#include "views/NoteStyler.h"
+
 #include "model/Markdown.h"
 #include "model/TextLines.h"
 #include "views/Access.h"
-#include "views/NoteCard.h"
-#include "views/NoteLayoutManager.h"
+#include "views/NoteHighlighter.h"
 #include "views/UI.h"
 
 #include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace varnel {
@@ -51,7 +49,55 @@ bool overlapsAny(const QList<TextRange> &fences, TextRange range)
 
 } // namespace
 
-const NoteCard::Fonts &NoteCard::fonts()
+NoteStyler::NoteStyler(NoteHighlighter *highlighter, QTextEdit *view, const QFont &baseFont,
+                       qreal lineHeightMultiple)
+    : m_highlighter(highlighter), m_view(view), m_baseFont(baseFont), m_lineHeightMultiple(lineHeightMultiple)
+{
+    m_highlighter->styleBlock = [this](const QString &blockText, qsizetype position) {
+        styleBlock(blockText, position);
+    };
+}
+
+NoteStyler::~NoteStyler()
+{
+    // The highlighter may outlive the styler: it must not call back into it.
+    if (m_highlighter)
+        m_highlighter->styleBlock = nullptr;
+}
+
+void NoteStyler::setBaseFont(const QFont &font)
+{
+    m_baseFont = font;
+    m_fonts.reset();
+}
+
+void NoteStyler::textReplaced(const QString &text)
+{
+    m_fenceEdit.reset();
+    // The fences first: the highlighter styles every block as the text goes in.
+    m_lastFences = Markdown::fencedCodeRanges(text);
+}
+
+void NoteStyler::forgetEdit()
+{
+    m_highlighter->lastEditedRange.reset();
+    m_highlighter->lastEditDelta = 0;
+}
+
+std::optional<NoteStyler::Edit> NoteStyler::takeEdit()
+{
+    trackFences();
+    const std::optional<TextRange> range = m_highlighter->lastEditedRange;
+    const qsizetype delta = m_highlighter->lastEditDelta;
+    forgetEdit();
+    if (populating || !range) {
+        m_fenceEdit.reset();
+        return std::nullopt;
+    }
+    return Edit{*range, delta};
+}
+
+const NoteStyler::Fonts &NoteStyler::fonts()
 {
     if (!m_fonts) {
         Fonts fonts;
@@ -72,22 +118,22 @@ const NoteCard::Fonts &NoteCard::fonts()
     return *m_fonts;
 }
 
-void NoteCard::applyLineHeight()
+void NoteStyler::applyLineHeight()
 {
     // Set on the empty document before the text goes in: every block typed or inserted
     // afterwards takes its format from the block it starts in.
-    QTextCursor cursor(m_textView->document());
+    QTextCursor cursor(m_view->document());
     QTextBlockFormat format = cursor.blockFormat();
-    format.setLineHeight(m_metrics.lineHeightMultiple * 100, QTextBlockFormat::ProportionalHeight);
+    format.setLineHeight(m_lineHeightMultiple * 100, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(format);
 }
 
-void NoteCard::trackFences()
+void NoteStyler::trackFences()
 {
-    if (!m_layout || m_isPopulating || !m_layout->lastEditedRange)
+    if (!m_highlighter || populating || !m_highlighter->lastEditedRange)
         return;
-    const QString &text = m_layout->text();
-    const FenceEdit edit{*m_layout->lastEditedRange, m_layout->lastEditDelta, text.size()};
+    const QString &text = m_highlighter->text();
+    const FenceEdit edit{*m_highlighter->lastEditedRange, m_highlighter->lastEditDelta, text.size()};
     if (m_fenceEdit == edit)
         return;
     m_fenceEdit = edit;
@@ -103,13 +149,13 @@ void NoteCard::trackFences()
     m_fencesRescanned = !shifted;
 }
 
-TextRange NoteCard::widenedForMovedFences(TextRange scope, TextRange edited, qsizetype delta) const
+TextRange NoteStyler::widenedForMovedFences(TextRange scope, TextRange edited, qsizetype delta) const
 {
     // The edited line alone does not show every change of the fence structure: deleting a
     // whole fence line (or undoing its typing) leaves no fence in it and may keep the
     // number of fences. Wherever the rescanned fences part from the old ones, moved past
     // the edit, the styling from there to the end may have changed.
-    const qsizetype length = m_layout->text().size();
+    const qsizetype length = m_highlighter->text().size();
     const qsizetype removedEnd = edited.location + (edited.length - delta);
     const auto moved = [&](TextRange fence) -> std::optional<TextRange> {
         if (fence.end() <= edited.location)
@@ -134,7 +180,7 @@ TextRange NoteCard::widenedForMovedFences(TextRange scope, TextRange edited, qsi
     return scope.united(TextRange{start, length - start});
 }
 
-void NoteCard::styleBlock(const QString &blockText, qsizetype position)
+void NoteStyler::styleBlock(const QString &blockText, qsizetype position)
 {
     // The highlighter styles the blocks an edit touched as the edit goes in, before the
     // card hears of it: the fences follow the edit first.
@@ -146,7 +192,7 @@ void NoteCard::styleBlock(const QString &blockText, qsizetype position)
         return;
     const TextRange block{position, length};
     const Fonts &fonts = this->fonts();
-    NoteLayoutManager *layout = m_layout;
+    NoteHighlighter *highlighter = m_highlighter;
 
     // The fences that reach into this block (they are sorted and never overlap).
     QList<TextRange> fences;
@@ -164,7 +210,7 @@ void NoteCard::styleBlock(const QString &blockText, qsizetype position)
     for (TextRange fence : std::as_const(fences)) {
         const TextRange inBlock = fence.intersected(block);
         if (!inBlock.isEmpty())
-            layout->setLayoutFormat(int(inBlock.location - position), int(inBlock.length), code);
+            highlighter->setLayoutFormat(int(inBlock.location - position), int(inBlock.length), code);
     }
 
     // Headings, line by line (a block may hold line separators).
@@ -178,7 +224,7 @@ void NoteCard::styleBlock(const QString &blockText, qsizetype position)
                 QTextCharFormat heading;
                 heading.setFont(fonts.heading[std::min(*level, 6) - 1], QTextCharFormat::FontPropertiesAll);
                 heading.setForeground(strong);
-                layout->setLayoutFormat(int(start), int(line.length), heading);
+                highlighter->setLayoutFormat(int(start), int(line.length), heading);
             }
         }
         start = end + 1;
@@ -192,29 +238,29 @@ void NoteCard::styleBlock(const QString &blockText, qsizetype position)
     bold.setForeground(strong);
     for (TextRange run : Markdown::runs(Markdown::boldRunPattern(), blockText, whole))
         if (outsideFences(run))
-            layout->setLayoutFormat(int(run.location), int(run.length), bold);
+            highlighter->setLayoutFormat(int(run.location), int(run.length), bold);
 
     // Italic keeps each stretch's own font (bold, heading) and slants it.
     for (TextRange run : Markdown::runs(Markdown::italicRunPattern(), blockText, whole)) {
         if (!outsideFences(run))
             continue;
         for (qsizetype i = run.location; i < run.end();) {
-            QTextCharFormat format = layout->layoutFormat(int(i));
+            QTextCharFormat format = highlighter->layoutFormat(int(i));
             qsizetype j = i + 1;
-            while (j < run.end() && layout->layoutFormat(int(j)) == format)
+            while (j < run.end() && highlighter->layoutFormat(int(j)) == format)
                 ++j;
             format.setFontItalic(true);
-            layout->setLayoutFormat(int(i), int(j - i), format);
+            highlighter->setLayoutFormat(int(i), int(j - i), format);
             i = j;
         }
     }
 
     for (TextRange run : Markdown::runs(Markdown::codeRunPattern(), blockText, whole))
         if (outsideFences(run))
-            layout->setLayoutFormat(int(run.location), int(run.length), code);
+            highlighter->setLayoutFormat(int(run.location), int(run.length), code);
 
     // Completed tasks: the text after the box is struck through, over whatever style it has.
-    const QList<CheckboxMarker> &markers = layout->markers();
+    const QList<CheckboxMarker> &markers = highlighter->markers();
     auto marker =
         std::lower_bound(markers.begin(), markers.end(), position,
                          [](const CheckboxMarker &m, qsizetype at) { return m.marker.location < at; });
@@ -224,38 +270,38 @@ void NoteCard::styleBlock(const QString &blockText, qsizetype position)
             continue;
         const TextRange rest = marker->rest.intersected(block);
         for (qsizetype i = rest.location - position; i < rest.end() - position;) {
-            QTextCharFormat format = layout->layoutFormat(int(i));
+            QTextCharFormat format = highlighter->layoutFormat(int(i));
             qsizetype j = i + 1;
-            while (j < rest.end() - position && layout->layoutFormat(int(j)) == format)
+            while (j < rest.end() - position && highlighter->layoutFormat(int(j)) == format)
                 ++j;
             format.setFontStrikeOut(true);
             format.setForeground(struck);
-            layout->setLayoutFormat(int(i), int(j - i), format);
+            highlighter->setLayoutFormat(int(i), int(j - i), format);
             i = j;
         }
     }
 }
 
-void NoteCard::restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype delta)
+void NoteStyler::restyle(std::optional<TextRange> edited, qsizetype delta)
 {
-    if (!m_layout)
+    if (!m_highlighter)
         return;
-    const QString &text = m_layout->text();
+    const QString &text = m_highlighter->text();
     const qsizetype length = text.size();
     if (!edited) {
         m_lastFences = Markdown::fencedCodeRanges(text);
-        m_layout->rehighlight();
+        m_highlighter->rehighlight();
         return;
     }
     const qsizetype location = std::clamp<qsizetype>(edited->location, 0, length);
     const TextRange clamped{location, std::clamp<qsizetype>(edited->length, 0, length - location)};
     if (!m_fenceEdit) {
         // Not brought up to this edit yet (the edit styled no block as it went in).
-        m_layout->lastEditedRange = edited;
-        m_layout->lastEditDelta = delta;
+        m_highlighter->lastEditedRange = edited;
+        m_highlighter->lastEditDelta = delta;
         trackFences();
-        m_layout->lastEditedRange.reset();
-        m_layout->lastEditDelta = 0;
+        m_highlighter->lastEditedRange.reset();
+        m_highlighter->lastEditDelta = 0;
         m_editStyledAsTyped = false;
     }
     const bool styledAsTyped = m_editStyledAsTyped;
@@ -270,7 +316,7 @@ void NoteCard::restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype 
 
     // The blocks the highlighter went over as the edit went in (from the edit's start
     // through the block after its end, when characters were removed) are styled already.
-    const QTextDocument *document = m_textView->document();
+    const QTextDocument *document = m_view->document();
     qsizetype styledFrom = 0;
     qsizetype styledTo = 0;
     if (styledAsTyped) {
@@ -284,25 +330,24 @@ void NoteCard::restyleInlineMarkdown(std::optional<TextRange> edited, qsizetype 
     QTextBlock block = document->findBlock(int(scope.location));
     do {
         if (block.position() < styledFrom || block.position() >= styledTo)
-            m_layout->rehighlightBlock(block);
+            m_highlighter->rehighlightBlock(block);
         block = block.next();
     } while (block.isValid() && block.position() < scope.end());
 }
 
-void NoteCard::refreshOverlayStyling(std::optional<TextRange>)
+void NoteStyler::showSearchMatches(const QList<TextRange> &ranges, std::optional<TextRange> current,
+                                   bool again)
 {
-    if (!m_textView)
-        return;
     // Completed tasks are struck through as their blocks are styled; what is left here
     // are the search matches, which always cover the whole note.
-    const bool show = !m_searchRanges.isEmpty() || m_currentSearchRange.has_value();
-    if (!show && !m_hasOverlayAttributes)
+    const bool show = !ranges.isEmpty() || current.has_value();
+    if (!show && !m_hasOverlayAttributes && !again)
         return;
     m_hasOverlayAttributes = show;
     QList<QTextEdit::ExtraSelection> selections;
     if (show) {
-        QTextDocument *document = m_textView->document();
-        const qsizetype length = m_layout->text().size();
+        QTextDocument *document = m_view->document();
+        const qsizetype length = m_highlighter->text().size();
         const auto selection = [document](TextRange range, const QTextCharFormat &format) {
             QTextEdit::ExtraSelection extra;
             extra.cursor = QTextCursor(document);
@@ -313,21 +358,21 @@ void NoteCard::refreshOverlayStyling(std::optional<TextRange>)
         };
         QTextCharFormat other;
         other.setBackground(UI::findOther());
-        for (TextRange range : std::as_const(m_searchRanges))
+        for (TextRange range : ranges)
             if (range.end() <= length)
                 selections.append(selection(range, other));
-        if (m_currentSearchRange && m_currentSearchRange->end() <= length) {
-            QTextCharFormat current;
-            current.setBackground(UI::findCurrent());
-            current.setForeground(UI::findCurrentText());
+        if (current && current->end() <= length) {
+            QTextCharFormat currentFormat;
+            currentFormat.setBackground(UI::findCurrent());
+            currentFormat.setForeground(UI::findCurrentText());
             if (Access::differentiateWithoutColor()) {
-                current.setFontUnderline(true);
-                current.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+                currentFormat.setFontUnderline(true);
+                currentFormat.setUnderlineStyle(QTextCharFormat::SingleUnderline);
             }
-            selections.append(selection(*m_currentSearchRange, current));
+            selections.append(selection(*current, currentFormat));
         }
     }
-    m_textView->setExtraSelections(selections);
+    m_view->setExtraSelections(selections);
 }
 
 } // namespace varnel

@@ -4,17 +4,16 @@
 
 namespace varnel {
 
-// A plain container whose origin is its top left corner, so its content hangs from the
-// top. Qt's coordinates already run that way; the class names the role in the view tree.
+// What the sheet's cards are placed on, inside the sheet's scroll area.
 //
 // It has no layout: its owner places the children and says how tall the content is. The
 // view itself is only as tall as the part of the content on screen: a widget cannot be
 // taller than QWIDGETSIZE_MAX, and years of notes are. The scroll area around it scrolls by
 // the content's height, and the owner places the children by how far it is scrolled.
-class FlippedView : public QWidget {
+class SheetCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit FlippedView(QWidget *parent = nullptr);
+    explicit SheetCanvas(QWidget *parent = nullptr);
 
     int contentHeight() const { return m_contentHeight; }
     void setContentHeight(int height);

@@ -1,10 +1,10 @@
-#include "views/FlippedView.h"
+#include "views/SheetCanvas.h"
 
 namespace varnel {
 
-FlippedView::FlippedView(QWidget *parent) : QWidget(parent) {}
+SheetCanvas::SheetCanvas(QWidget *parent) : QWidget(parent) {}
 
-void FlippedView::setContentHeight(int height)
+void SheetCanvas::setContentHeight(int height)
 {
     if (height == m_contentHeight)
         return;
@@ -12,7 +12,7 @@ void FlippedView::setContentHeight(int height)
     emit contentHeightChanged(height);
 }
 
-QSize FlippedView::sizeHint() const
+QSize SheetCanvas::sizeHint() const
 {
     return {0, m_contentHeight};
 }

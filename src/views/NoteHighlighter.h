@@ -19,22 +19,23 @@ class QTextEdit;
 
 namespace varnel {
 
-// Lays out a note's task and image lines without changing its text. The marker characters
-// of a task line ("- [ ] ") take no space and are not drawn; the first takes a slot as wide
-// as the box and its gap, where the box is drawn. An image reference takes exactly the
-// image's width on a line as tall as the image plus its padding, where the image is drawn.
-// Done with layout formats (letter spacing, a transparent pen, a line-height font), which
-// never enter the document: what is saved, copied and undone is what was typed.
+// The highlighter of a note's editor. It runs its owner's Markdown styling block by block
+// (`styleBlock`), and lays out the note's task and image lines without changing its text.
+// The marker characters of a task line ("- [ ] ") take no space and are not drawn; the
+// first takes a slot as wide as the box and its gap, where the box is drawn. An image reference takes exactly
+// the image's width on a line as tall as the image plus its padding, where the image is drawn. Done with
+// layout formats (letter spacing, a transparent pen, a line-height font), which never enter the document:
+// what is saved, copied and undone is what was typed.
 //
 // Keeps the task and image lines of the text current through every edit.
-class NoteLayoutManager : public QSyntaxHighlighter {
+class NoteHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
     static constexpr qreal boxSize = 13;
     static constexpr qreal boxGap = 8;
     static constexpr qreal imageColumnSlack = 2;
 
-    explicit NoteLayoutManager(QTextDocument *document, QTextEdit *view = nullptr);
+    explicit NoteHighlighter(QTextDocument *document, QTextEdit *view = nullptr);
 
     // The note's text as typed (line feeds between lines).
     const QString &text() const { return m_text; }

@@ -1,18 +1,26 @@
 #pragma once
 
-// For the tests that render views into PNG files for looking at.
+// What the screenshot program's pages share: where the pictures go, and both appearances.
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
 #include <QString>
+#include <QWidget>
 
 namespace varnel::shots {
 
-// The folder the pictures go to; empty when they are not wanted.
-inline QString directory()
-{
-    return qEnvironmentVariable("VARNEL_SHOT_DIR");
-}
+// The folder the pictures go to (the program's argument).
+QString directory();
+// Saves a picture as `name`.png in the folder; false, with a message, when it cannot.
+bool save(const QImage &image, const QString &name);
+bool save(QWidget &widget, const QString &name);
+
+// The pages of pictures; each returns false when a picture could not be written.
+bool cards();
+bool smallViews();
+bool noteTextView();
+bool panel();
+bool palette();
 
 // Runs `body` under a light and a dark application palette, with "light" or "dark".
 template <typename Body> void inBothAppearances(Body body)

@@ -1,6 +1,5 @@
-// Renders note cards offscreen into PNG files for looking at; runs only when
-// VARNEL_SHOT_DIR names the folder to write them to.
-#include "ShotSupport.h"
+// Note cards in every list style and state, light and dark.
+#include "Shots.h"
 #include "views/NoteCard.h"
 
 #include <QApplication>
@@ -10,7 +9,6 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using namespace varnel;
 
@@ -65,7 +63,7 @@ struct Sheet {
         return card;
     }
 
-    void save(const QString &name)
+    bool save(const QString &name)
     {
         widget.resize(440, widget.sizeHint().height());
         widget.show();
@@ -76,17 +74,15 @@ struct Sheet {
         // meant to be hovered look it.
         for (NoteCard *card : widget.findChildren<NoteCard *>())
             card->setHovered(card->property("hover").toBool());
-        EXPECT_TRUE(widget.grab().save(shots::directory() + u'/' + name + QStringLiteral(".png")));
+        return shots::save(widget, name);
     }
 };
 
 } // namespace
 
-TEST(CardShots, StylesStatesAndAppearances)
+bool shots::cards()
 {
-    if (shots::directory().isEmpty())
-        GTEST_SKIP() << "VARNEL_SHOT_DIR not set";
-    QDir().mkpath(shots::directory());
+    bool saved = true;
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("attachments"));
     QImage picture(640, 240, QImage::Format_ARGB32);
@@ -105,9 +101,9 @@ TEST(CardShots, StylesStatesAndAppearances)
         for (const auto &[style, name] : styles) {
             Sheet sheet;
             NoteCard *card = sheet.add(richNote, style, folder.path());
-            card->setPinnedNote(true);
+            card->setBookmarked(true);
             sheet.add(QStringLiteral("A short second note."), style, folder.path());
-            sheet.save(QStringLiteral("card-%1-%2").arg(QString::fromLatin1(name), appearance));
+            saved &= sheet.save(QStringLiteral("card-%1-%2").arg(QString::fromLatin1(name), appearance));
         }
 
         Sheet states;
@@ -123,6 +119,7 @@ TEST(CardShots, StylesStatesAndAppearances)
         searched->setSearchHighlights({{13, 4}, {27, 4}}, TextRange{27, 4});
         searched->setProperty("hover", true);
         searched->beginDeleteConfirmation();
-        states.save(QStringLiteral("card-states-%1").arg(appearance));
+        saved &= states.save(QStringLiteral("card-states-%1").arg(appearance));
     });
+    return saved;
 }

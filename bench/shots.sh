@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Writes pictures of the panel, the cards and the small views, light and dark, into FOLDER
+# (by default build/shots) for a person to look at: ./bench/shots.sh [FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folder=${1:-build/shots}
+cmake --build build --target varnel_shots
+QT_QPA_PLATFORM=offscreen build/bin/varnel_shots "$folder"

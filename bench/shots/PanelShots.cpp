@@ -1,0 +1,101 @@
+// The whole panel docked right and left, and the command palette with a note marked, light
+// and dark.
+#include "Shots.h"
+#include "fakes/FakeDesktopSettings.h"
+#include "fakes/FakePlatform.h"
+#include "model/Edge.h"
+#include "model/Settings.h"
+#include "panel/NotePanel.h"
+#include "panel/PanelController.h"
+#include "views/Access.h"
+#include "views/CommandPalette.h"
+#include "views/PaletteWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <memory>
+
+using namespace varnel;
+
+namespace {
+
+void writeNote(const QString &id, const QByteArray &text)
+{
+    QFile file(QDir(Settings::defaultNotesDirectory()).filePath(id + QStringLiteral(".md")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+} // namespace
+
+bool shots::panel()
+{
+    QDir().mkpath(Settings::defaultNotesDirectory());
+    writeNote(QStringLiteral("note-20260301-090000"), "# Groceries\n\n- [ ] milk\n- [x] bread\n- [ ] eggs");
+    writeNote(QStringLiteral("note-20260302-090000"), "Call **Anna** about the `deploy` on Friday.");
+    writeNote(QStringLiteral("note-20260303-090000"), "## Ideas\n\nA panel that slides in from the edge.");
+    FakePlatform fake;
+    fake.screens.list = {FakeScreens::make(QStringLiteral("LAPTOP"), QRect(0, 0, 1440, 900))};
+    fake.screens.pointer = QPoint(700, 400);
+    Access::setDesktopSettings(&fake.desktop);
+    bool saved = true;
+    for (const bool dark : {false, true}) {
+        for (const Edge edge : {Edge::right, Edge::left}) {
+            fake.desktop.dark = dark;
+            Settings s = settings();
+            s.animationDuration = 0;
+            s.edge = edge;
+            s.panelSize = 360;
+            setSettings(s.validated());
+            auto controller = std::make_unique<PanelController>(fake.platform());
+            controller->show();
+            QApplication::processEvents();
+            NotePanel *panel = controller->panel();
+            QImage image(panel->size(), QImage::Format_ARGB32);
+            image.fill(dark ? QColor(60, 70, 90) : QColor(200, 215, 235));
+            panel->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            saved &= save(image,
+                          QStringLiteral("chrome-%1-%2")
+                              .arg(rawValue(edge), dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+    }
+    Access::setDesktopSettings(nullptr);
+    return saved;
+}
+
+bool shots::palette()
+{
+    FakeDesktopSettings desktop;
+    desktop.differentiate = true;
+    Access::setDesktopSettings(&desktop);
+    QWidget host;
+    host.setGeometry(1000, 40, 400, 600);
+    host.show();
+    CommandPalette palette;
+    const std::vector<PaletteCommand> commands{
+        {QStringLiteral("newNote"),
+         {.order = 0, .title = QStringLiteral("New note"), .role = PaletteOffer::Role::whileNotTyping},
+         QStringLiteral("Ctrl+N")},
+        {QStringLiteral("copyNote"),
+         {.order = 7, .title = QStringLiteral("Copy note as Markdown"), .when = PaletteOffer::When::hasNote},
+         {}},
+    };
+    const QStringList titles{"Groceries", "Pancakes with milk and more milk", "Call Anna"};
+    QList<NoteEntry> notes;
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        notes.append({QStringLiteral("note-%1").arg(i), titles[i]});
+    bool saved = true;
+    inBothAppearances([&](const QString &appearance) {
+        desktop.dark = appearance == QStringLiteral("dark");
+        palette.open(&host, notes, commands, {.hasNote = true});
+        QTest::keyClicks(palette.field(), QStringLiteral("n"));
+        QTest::keyClick(palette.field(), Qt::Key_Down);
+        QApplication::processEvents();
+        saved &= save(*palette.window(), QStringLiteral("palette-marker-") + appearance);
+        palette.close();
+    });
+    Access::setDesktopSettings(nullptr);
+    return saved;
+}

@@ -1,0 +1,184 @@
+#include "panel/NoteList.h"
+
+#include "model/Attachments.h"
+#include "model/NoteStore.h"
+#include "model/Search.h"
+#include "views/CardMetrics.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace varnel {
+
+void NoteRecord::setBytes(QByteArray utf8)
+{
+    lines = CardMetrics::lineLengths(utf8);
+    lines.squeeze();
+    ascii = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    text = std::move(utf8);
+    // A conversion to UTF-8 reserves room for the worst case: three bytes a character.
+    text.squeeze();
+}
+
+QByteArrayView NoteRecord::head() const
+{
+    const QByteArrayView all(text);
+    qsizetype end = 0;
+    while (end < all.size()) {
+        const qsizetype lineEnd = all.indexOf('\n', end);
+        const qsizetype next = lineEnd < 0 ? all.size() : lineEnd + 1;
+        const bool words = all.sliced(end, next - end).trimmed().size() > 0;
+        end = next;
+        if (words)
+            break;
+    }
+    return all.first(end);
+}
+
+void NoteList::arrange(const QList<NoteRef> &visible)
+{
+    QHash<QString, NoteRecord> known;
+    known.reserve(m_records.size());
+    for (const NoteRecord &record : std::as_const(m_records)) {
+        if (!known.contains(record.id))
+            known.insert(record.id, record);
+    }
+    QList<NoteRef> ordered;
+    std::copy_if(visible.begin(), visible.end(), std::back_inserter(ordered),
+                 [](const NoteRef &ref) { return ref.pinned; });
+    std::copy_if(visible.begin(), visible.end(), std::back_inserter(ordered),
+                 [](const NoteRef &ref) { return !ref.pinned; });
+    m_records.clear();
+    m_records.reserve(ordered.size());
+    for (const NoteRef &ref : std::as_const(ordered)) {
+        NoteRecord record = known.value(ref.id);
+        record.id = ref.id;
+        record.bookmarked = ref.pinned;
+        record.collapsed = ref.collapsed;
+        record.created = ref.created;
+        // The collapsed flag may have changed; the height follows it.
+        record.height = 0;
+        m_records.append(record);
+    }
+    reindex();
+}
+
+void NoteList::reindex()
+{
+    m_positions.clear();
+    m_positions.reserve(m_records.size());
+    for (qsizetype i = 0; i < m_records.size(); ++i) {
+        // The first record of a repeated ID wins, as it does in the index.
+        if (!m_positions.contains(m_records[i].id))
+            m_positions.insert(m_records[i].id, i);
+    }
+}
+
+std::optional<qsizetype> NoteList::positionOf(const QString &id) const
+{
+    const auto found = m_positions.constFind(id);
+    if (found == m_positions.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void NoteList::swap(qsizetype i, qsizetype j)
+{
+    m_records.swapItemsAt(i, j);
+    m_positions.insert(m_records[i].id, i);
+    m_positions.insert(m_records[j].id, j);
+}
+
+void NoteList::remove(const QString &id)
+{
+    const std::optional<qsizetype> at = positionOf(id);
+    if (!at)
+        return;
+    m_records.remove(*at);
+    reindex();
+}
+
+QStringList NoteList::ids() const
+{
+    QStringList ids;
+    ids.reserve(m_records.size());
+    for (const NoteRecord &record : m_records)
+        ids << record.id;
+    return ids;
+}
+
+bool NoteList::sameSection(qsizetype i, qsizetype j) const
+{
+    return m_records[i].bookmarked == m_records[j].bookmarked;
+}
+
+QString NoteList::text(const NoteRecord &record, const LiveText &live)
+{
+    if (std::optional<QString> text = live(record.id))
+        return *std::move(text);
+    return QString::fromUtf8(record.text);
+}
+
+QStringList NoteList::texts(const LiveText &live) const
+{
+    QStringList texts;
+    texts.reserve(m_records.size());
+    for (const NoteRecord &record : m_records)
+        texts.append(text(record, live));
+    return texts;
+}
+
+QSet<QString> NoteList::images(const LiveText &live) const
+{
+    QSet<QString> images;
+    for (const NoteRecord &record : m_records) {
+        if (const std::optional<QString> text = live(record.id))
+            images.unite(Attachments::referenced(*text));
+        // Only a text that names an attachment is worth decoding.
+        else if (record.text.contains("attachments/"))
+            images.unite(Attachments::referenced(QString::fromUtf8(record.text)));
+    }
+    return images;
+}
+
+QStringList NoteList::titles(const LiveText &live) const
+{
+    QStringList titles;
+    titles.reserve(m_records.size());
+    for (const NoteRecord &record : m_records) {
+        // The title is on the first lines with words: a note's head is enough to find it.
+        const std::optional<QString> text = live(record.id);
+        titles << NoteStore::titleFrom(text ? *text : QString::fromUtf8(record.head()),
+                                       QStringLiteral("New note"));
+    }
+    return titles;
+}
+
+QList<SearchHit> NoteList::search(const QString &query, const LiveText &live) const
+{
+    // Each text on its own, a leading U+FEFF kept as QString::fromUtf8 keeps it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // Most notes hold no match: an ASCII text without the query's bytes is passed over
+    // undecoded, as an empty text.
+    const std::optional<QByteArray> needle = Search::asciiNeedle(query);
+    return Search::run(query, m_records.size(), [&](qsizetype at, QString &buffer) {
+        const NoteRecord &record = m_records[at];
+        if (std::optional<QString> text = live(record.id)) {
+            buffer = *std::move(text);
+            return;
+        }
+        if (record.ascii &&
+            (!needle ||
+             !QLatin1StringView(record.text).contains(QLatin1StringView(*needle), Qt::CaseInsensitive))) {
+            buffer.clear();
+            return;
+        }
+        // In place: a UTF-8 text never takes more UTF-16 units than it has bytes.
+        buffer.resize(record.text.size());
+        QChar *end = decoder.appendToBuffer(buffer.data(), record.text);
+        buffer.truncate(end - buffer.constData());
+    });
+}
+
+} // namespace varnel

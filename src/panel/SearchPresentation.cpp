@@ -1,0 +1,24 @@
+#include "panel/SearchPresentation.h"
+
+#include "views/NoteCard.h"
+
+namespace varnel {
+
+void SearchPresentation::applyTo(NoteCard *card) const
+{
+    const QString &id = card->id();
+    const bool current = isCurrent(id);
+    card->setSearchHighlights(matches.value(id), current ? currentMatch : std::nullopt);
+    card->setSearchRevealed(current);
+    card->setOpacity(isDimmed(id) ? dimmedOpacity : 1.0);
+}
+
+bool SearchPresentation::changesLook(const SearchPresentation &old, const QString &id) const
+{
+    // Only the cards with matches before or now, and the current ones; all of them when
+    // dimming starts or ends.
+    return old.dimsNotesWithoutMatches != dimsNotesWithoutMatches || old.notesWithMatches.contains(id) ||
+           notesWithMatches.contains(id) || old.isCurrent(id) || isCurrent(id);
+}
+
+} // namespace varnel

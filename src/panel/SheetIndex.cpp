@@ -1,0 +1,64 @@
+#include "panel/SheetIndex.h"
+
+#include "model/NoteStore.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace varnel {
+
+void SheetIndex::load()
+{
+    m_index = m_store->loadIndex();
+}
+
+void SheetIndex::write()
+{
+    m_writeFailed = !m_store->saveIndex(m_index);
+}
+
+bool SheetIndex::isHidden(const QString &id) const
+{
+    const std::optional<qsizetype> at = m_index.position(id);
+    return at && m_index.notes[*at].hidden;
+}
+
+QStringList SheetIndex::hiddenIDs() const
+{
+    QStringList ids;
+    for (const NoteRef &ref : m_index.hidden())
+        ids << ref.id;
+    return ids;
+}
+
+bool SheetIndex::setVisibleOrder(const QStringList &ids)
+{
+    const QList<NoteRef> &old = m_index.notes;
+    QHash<QString, const NoteRef *> byID;
+    for (const NoteRef &ref : old) {
+        if (!byID.contains(ref.id))
+            byID.insert(ref.id, &ref);
+    }
+    QList<NoteRef> order;
+    QSet<QString> placed;
+    for (const QString &id : ids) {
+        const NoteRef *ref = byID.value(id);
+        if (ref && !placed.contains(id)) {
+            order.append(*ref);
+            placed.insert(id);
+        }
+    }
+    for (qsizetype p = 0; p < old.size(); ++p) {
+        if (old[p].hidden || !placed.contains(old[p].id))
+            order.insert(std::min(p, order.size()), old[p]);
+    }
+    const auto sameIDs = std::equal(order.begin(), order.end(), old.begin(), old.end(),
+                                    [](const NoteRef &a, const NoteRef &b) { return a.id == b.id; });
+    if (sameIDs)
+        return false;
+    m_index.notes = order;
+    return true;
+}
+
+} // namespace varnel

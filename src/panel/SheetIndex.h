@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/NoteIndex.h"
+
+#include <QStringList>
+
+namespace varnel {
+
+class NoteStore;
+
+// The sheet's copy of the index (notes.json): the order of the notes and their flags as the
+// file keeps them. Every write of the index from the panel goes through `write`.
+class SheetIndex {
+public:
+    explicit SheetIndex(NoteStore *store) : m_store(store) {}
+
+    void setStore(NoteStore *store) { m_store = store; }
+    const NoteIndex &index() const { return m_index; }
+    // The index is changed here and written with `write`, once for any number of changes.
+    NoteIndex &edit() { return m_index; }
+    void replace(NoteIndex index) { m_index = std::move(index); }
+    // Reads the index from the folder.
+    void load();
+    // Writes the index to the folder; whether it failed is kept for the status line.
+    void write();
+    bool writeFailed() const { return m_writeFailed; }
+
+    bool isHidden(const QString &id) const;
+    QStringList hiddenIDs() const;
+    // Puts the notes shown on the sheet in the given order; hidden notes (and any note the
+    // sheet does not show) keep their places as far as they can. False when nothing moved.
+    bool setVisibleOrder(const QStringList &ids);
+
+private:
+    NoteStore *m_store;
+    NoteIndex m_index;
+    bool m_writeFailed = false;
+};
+
+} // namespace varnel
