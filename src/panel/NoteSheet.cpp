@@ -290,6 +290,8 @@ void NoteSheet::focusNote(qsizetype at)
     setFocusedID(c->id());
     scrollTo(c);
     c->textView()->setFocus(Qt::OtherFocusReason);
+    // The card's top is in view; its caret, which may lie far below in a long note, too.
+    m_view->keepCaretInView();
     emit statusChanged();
 }
 
