@@ -372,6 +372,12 @@ std::optional<QRect> SheetView::caretRect()
     return QRect(inCard.x(), noteTop(*at) + inCard.y(), caret.width(), caret.height());
 }
 
+bool SheetView::isCaretOnScreen()
+{
+    const std::optional<QRect> caret = caretRect();
+    return caret && caret->top() >= scrolled() && caret->bottom() < scrolled() + viewportHeight();
+}
+
 void SheetView::scheduleCaretInView()
 {
     // A caret the pointer put somewhere is on screen already; context lines would only make

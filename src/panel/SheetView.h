@@ -81,6 +81,7 @@ public:
     void keepCaretInView();
     // The caret's rectangle in the sheet, while a card's editor has the focus.
     std::optional<QRect> caretRect();
+    bool isCaretOnScreen();
     // How far the sheet is scrolled: a card's place in the view is its top less this.
     int scrolled() const;
     // The sheet is in a scroll area (a chrome without one places nothing).
