@@ -38,7 +38,7 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 struct Options {
     xcb_window_t window = 0;
     int presses = 30;
-    int warmup = 3;
+    int warmup = 4;
     int timeoutMs = 2000;
     int quietMs = 40;
     std::vector<xcb_keysym_t> keys{'x'};

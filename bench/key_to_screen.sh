@@ -66,7 +66,7 @@ varnel_case() { # NAME
     local panel out
     panel=$(panel_window) || fail "no panel"
     panel_size=$(xdotool getwindowgeometry --shell "$panel" | awk -F= '/WIDTH|HEIGHT/ {printf "%s ", $2}')
-    out=$("$probe" "$panel" --presses "$presses" --keys x,BackSpace)
+    out=$("$probe" "$panel" --presses "$presses" --keys x,BackSpace --warmup 4)
     record "$1" varnel "$out"
     shot "varnel-$1" >/dev/null
     stop_app
@@ -86,7 +86,7 @@ mousepad_case() { # NAME
     sleep 1
     xdotool key ctrl+End
     sleep 0.5
-    out=$("$probe" "$window" --presses "$presses" --keys x,BackSpace)
+    out=$("$probe" "$window" --presses "$presses" --keys x,BackSpace --warmup 4)
     record "$1" mousepad "$out"
     shot "mousepad-$1" >/dev/null
     kill "$pid" 2>/dev/null
