@@ -207,12 +207,12 @@ void NoteCard::setAge(const QString &text)
     }
 }
 
-void NoteCard::setBookmarked(bool pinned)
+void NoteCard::setBookmarked(bool bookmarked)
 {
-    m_isBookmarked = pinned;
+    m_isBookmarked = bookmarked;
     if (!m_textView)
         return;
-    m_chrome->showBookmarked(pinned);
+    m_chrome->showBookmarked(bookmarked);
     m_chrome->refreshBookmark(chromeState());
     refreshAccessibilityLabel();
     refreshChrome();

@@ -13,7 +13,7 @@ namespace {
 // gives, whichever day asks.
 TEST(AgeLabels, EachLabelIsAgeBucketsForTheDayItIsAskedOn)
 {
-    const QTimeZone zone = QTimeZone::UTC;
+    const QTimeZone zone = QTimeZone::utc();
     const QDateTime monday(QDate(2024, 3, 4), QTime(9, 0), zone);
     const QDateTime dates[] = {monday.addSecs(-60), monday.addDays(-1), monday.addDays(-3),
                                monday.addDays(-40)};

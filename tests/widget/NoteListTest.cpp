@@ -137,7 +137,7 @@ TEST(NoteList, TextsTitlesImagesAndSearchTakeACardsLiveTextOverTheRecord)
     EXPECT_EQ(notes.titles(live),
               (QStringList{"Typed", "New note", QStringLiteral("caf\u00e9 ![y](attachments/kept.png)")}));
     EXPECT_EQ(notes.images(live), (QSet<QString>{"new.png", "kept.png"}));
-    const QList<SearchHit> hits = notes.search(QStringLiteral("new"), live);
+    const QList<SearchHit> hits = notes.search(QStringLiteral("words"), live);
     ASSERT_EQ(hits.size(), 1);
     EXPECT_EQ(hits[0].tab, 0);
     EXPECT_EQ(notes.search(QStringLiteral("stored"), live).size(), 0) << "the record's text is out of date";

@@ -2,6 +2,8 @@
 
 #include "model/NoteStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ TEST(SheetIndex, WritesTheFileAndKeepsWhetherTheWriteFailed)
 {
     QTemporaryDir folder;
     NoteStore store(folder.path());
+    ASSERT_TRUE(store.save(QStringLiteral("text"), QStringLiteral("a"), std::nullopt));
     SheetIndex index(&store);
     index.edit().insertNewest(NoteRef(QStringLiteral("a")));
     index.write();
@@ -45,11 +48,9 @@ TEST(SheetIndex, WritesTheFileAndKeepsWhetherTheWriteFailed)
     reread.load();
     EXPECT_EQ(ids(reread.index()), QStringList{"a"});
 
-    NoteStore gone(folder.filePath(QStringLiteral("missing/deeper")));
-    QFile blocker(folder.filePath(QStringLiteral("missing")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    index.setStore(&gone);
+    // A folder where notes.json belongs.
+    QFile::remove(folder.filePath(QStringLiteral("notes.json")));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("notes.json"))));
     index.write();
     EXPECT_TRUE(index.writeFailed());
 }

@@ -56,7 +56,11 @@ protected:
     void SetUp() override
     {
         PanelOnFolder::SetUp();
+        // The files' dates count back from the time the test runs, and the panel opens on
+        // the fake platform's own screen, which the tests' frames are measured against.
         now = QDateTime::currentDateTimeUtc();
+        fake.screens.list = {FakeScreens::make(QStringLiteral("FAKE-1"), QRect(0, 0, 1920, 1080))};
+        fake.screens.pointer = QPoint(960, 540);
     }
 
     void start() { PanelOnFolder::start(); }
