@@ -10,7 +10,7 @@ notes=$VARNEL_SUPPORT_DIR
 note=$notes/note.md
 mkdir -p "$notes"
 printf '{"animationDuration" : 0, "hideOnPointerExit" : false}' >"$notes/config.json"
-for i in $(seq 1 80); do echo "line $i of a note far taller than the panel"; done >"$note"
+for i in $(seq 1 80); do echo "line $i"; done >"$note" # short lines: one row each
 printf 'the last line' >>"$note"
 touch -d '-1 hours' "$note"
 

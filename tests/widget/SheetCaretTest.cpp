@@ -1,5 +1,6 @@
 #include "SheetOnFolder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <functional>
 
 // The caret of the note being typed in never leaves the screen: whatever moves it or changes
