@@ -81,60 +81,56 @@ protected:
 struct CaretCase {
     const char *name;
     // Puts the caret where the move starts (and the sheet, when the move needs it, away).
-    std::function<void(SheetCaretTest &)> before;
-    std::function<void(SheetCaretTest &)> move;
+    std::function<void()> before;
+    std::function<void()> move;
 };
 
 TEST_F(SheetCaretTest, EveryKindOfCaretMoveLeavesTheCaretOnScreen)
 {
     startWithTallNote();
     const std::vector<CaretCase> cases{
-        {"Ctrl+End", [](SheetCaretTest &) {},
-         [](SheetCaretTest &t) { t.key(Qt::Key_End, Qt::ControlModifier); }},
-        {"Ctrl+Home", [](SheetCaretTest &) {},
-         [](SheetCaretTest &t) { t.key(Qt::Key_Home, Qt::ControlModifier); }},
-        {"Down x60", [](SheetCaretTest &t) { t.key(Qt::Key_Home, Qt::ControlModifier); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_Down, Qt::NoModifier, 60); }},
-        {"Up x40", [](SheetCaretTest &t) { t.key(Qt::Key_End, Qt::ControlModifier); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_Up, Qt::NoModifier, 40); }},
-        {"Page Down x3", [](SheetCaretTest &t) { t.key(Qt::Key_Home, Qt::ControlModifier); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_PageDown, Qt::NoModifier, 3); }},
-        {"Page Up x2", [](SheetCaretTest &t) { t.key(Qt::Key_End, Qt::ControlModifier); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_PageUp, Qt::NoModifier, 2); }},
-        {"typing", [](SheetCaretTest &t) { t.setCaretAtLine(100), t.scrollAway(); },
-         [](SheetCaretTest &t) { QTest::keyClicks(t.view(), QStringLiteral("CARET")); }},
-        {"Return", [](SheetCaretTest &t) { t.setCaretAtLine(120), t.scrollAway(); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_Return); }},
+        {"Ctrl+End", [] {}, [this] { key(Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+Home", [] {}, [this] { key(Qt::Key_Home, Qt::ControlModifier); }},
+        {"Down x60", [this] { key(Qt::Key_Home, Qt::ControlModifier); },
+         [this] { key(Qt::Key_Down, Qt::NoModifier, 60); }},
+        {"Up x40", [this] { key(Qt::Key_End, Qt::ControlModifier); },
+         [this] { key(Qt::Key_Up, Qt::NoModifier, 40); }},
+        {"Page Down x3", [this] { key(Qt::Key_Home, Qt::ControlModifier); },
+         [this] { key(Qt::Key_PageDown, Qt::NoModifier, 3); }},
+        {"Page Up x2", [this] { key(Qt::Key_End, Qt::ControlModifier); },
+         [this] { key(Qt::Key_PageUp, Qt::NoModifier, 2); }},
+        {"typing", [this] { setCaretAtLine(100), scrollAway(); },
+         [this] { QTest::keyClicks(view(), QStringLiteral("CARET")); }},
+        {"Return", [this] { setCaretAtLine(120), scrollAway(); }, [this] { key(Qt::Key_Return); }},
         {"paste",
-         [](SheetCaretTest &t) {
+         [this] {
              QGuiApplication::clipboard()->setText(QStringLiteral("pasted\n").repeated(30));
-             t.setCaretAtLine(5), t.scrollAway();
+             setCaretAtLine(5), scrollAway();
          },
-         [](SheetCaretTest &t) { t.key(Qt::Key_V, Qt::ControlModifier); }},
-        {"undo", [](SheetCaretTest &t) { t.scrollAway(); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_Z, Qt::ControlModifier); }},
-        {"redo", [](SheetCaretTest &t) { t.scrollAway(); },
-         [](SheetCaretTest &t) { t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
-        {"checkbox toggle", [](SheetCaretTest &t) { t.setCaretAtLine(140), t.scrollAway(); },
-         [](SheetCaretTest &t) { t.controller->toggleCheckbox(); }},
-        {"timestamp", [](SheetCaretTest &t) { t.setCaretAtLine(130), t.scrollAway(); },
-         [](SheetCaretTest &t) { t.controller->insertTimestamp(); }},
+         [this] { key(Qt::Key_V, Qt::ControlModifier); }},
+        {"undo", [this] { scrollAway(); }, [this] { key(Qt::Key_Z, Qt::ControlModifier); }},
+        {"redo", [this] { scrollAway(); },
+         [this] { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"checkbox toggle", [this] { setCaretAtLine(140), scrollAway(); },
+         [this] { controller->toggleCheckbox(); }},
+        {"timestamp", [this] { setCaretAtLine(130), scrollAway(); },
+         [this] { controller->insertTimestamp(); }},
         {"the palette's jump",
-         [](SheetCaretTest &t) {
-             t.setCaretAtLine(110);
-             t.controller->sheet().focusNote(0);
+         [this] {
+             setCaretAtLine(110);
+             controller->sheet().focusNote(0);
              settle();
          },
-         [](SheetCaretTest &t) {
-             t.controller->sheet().focusNote(1);
-             ASSERT_TRUE(t.view()->hasFocus());
+         [this] {
+             controller->sheet().focusNote(1);
+             ASSERT_TRUE(view()->hasFocus());
          }},
     };
     for (const CaretCase &c : cases) {
         SCOPED_TRACE(c.name);
-        c.before(*this);
+        c.before();
         const QString before = view()->noteText();
-        c.move(*this);
+        c.move();
         settle();
         EXPECT_TRUE(caretInView()) << "caret at " << caretOnScreen().top() << " in a viewport "
                                    << viewport()->height() << " tall";
