@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -80,6 +81,9 @@ bool shots::palette()
          QStringLiteral("Ctrl+N")},
         {QStringLiteral("copyNote"),
          {.order = 7, .title = QStringLiteral("Copy note as Markdown"), .when = PaletteOffer::When::hasNote},
+         {}},
+        {QStringLiteral("newNoteWithText"),
+         {.order = 99, .title = QStringLiteral("New note"), .role = PaletteOffer::Role::typedText},
          {}},
     };
     const QStringList titles{"Groceries", "Pancakes with milk and more milk", "Call Anna"};
