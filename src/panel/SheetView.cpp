@@ -428,9 +428,8 @@ NoteCard *SheetView::makeCard(qsizetype at)
         scheduleCaretInView();
         emit cardFocused(c);
     });
-    // An edit that leaves the caret's position alone (a box toggled on its line) still moves
-    // it on screen when the card's height changes above it.
-    // A box clicked keeps the sheet still: the user looks at the box, not at the caret.
+    // An edit that leaves the caret's position alone (a box toggled from the keyboard) still
+    // brings it into view; a box clicked keeps the sheet still, as the user looks at the box.
     connect(card, &NoteCard::edited, this, [this](NoteCard *c) {
         const bool clickedBox =
             c->textView()->isTogglingCheckbox() && QGuiApplication::mouseButtons() != Qt::NoButton;
