@@ -7,11 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
   libgl-dev libicu-dev libmd4c-dev
-  libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip dbus dbus-x11 openbox imagemagick x11-utils x11-xkb-utils x11-xserver-utils trayer
   xdg-desktop-portal xdg-desktop-portal-gtk xdg-desktop-portal-kde libkf5globalaccel-bin weston xwayland
-  fonts-dejavu-core ripgrep jq
+  fonts-dejavu-core ripgrep jq mousepad
   dpkg-dev file man-db desktop-file-utils appstream xfwm4
 )
 

@@ -132,6 +132,7 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("confirming"), sheet.confirmingNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("collapsedNoteIDs"), sheet.collapsedNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("clippedNoteIDs"), sheet.clippedNoteIDs().join(comma));
+        pairs.emplace_back(QStringLiteral("caretOnScreen"), StateReport::boolText(sheet.isCaretOnScreen()));
         pairs.emplace_back(QStringLiteral("panelShown"), StateReport::boolText(controller->isShown()));
         pairs.emplace_back(QStringLiteral("hotEdgeArmed"),
                            StateReport::boolText(controller->hotEdge().isMonitorInstalled()));

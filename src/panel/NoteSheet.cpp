@@ -290,6 +290,10 @@ void NoteSheet::focusNote(qsizetype at)
     setFocusedID(c->id());
     scrollTo(c);
     c->textView()->setFocus(Qt::OtherFocusReason);
+    // The card's top is in view, and with it a caret near the top; a caret far below, in a
+    // long note, is brought into view instead.
+    if (!m_view->isCaretOnScreen())
+        m_view->keepCaretInView();
     emit statusChanged();
 }
 

@@ -135,6 +135,8 @@ public:
     QStringList tabLabels() const;
     QStringList collapsedNoteIDs() const { return m_view->collapsedNoteIDs(); }
     QStringList clippedNoteIDs() const { return m_view->clippedNoteIDs(); }
+    // The focused editor's caret lies wholly inside the sheet's viewport.
+    bool isCaretOnScreen() const { return m_view->isCaretOnScreen(); }
     QStringList confirmingNoteIDs() const;
     std::optional<QString> currentText() const;
 

@@ -20,6 +20,8 @@ namespace varnel {
 namespace {
 
 constexpr int scrollInset = 8;
+// Lines of text kept in view above and below the caret.
+constexpr int caretContextLines = 2;
 // Cards kept beyond those near the visible part before the farthest go: scrolling back a
 // little finds its cards still there, and a sheet of a few dozen notes never lets one go.
 constexpr qsizetype spareCards = 48;
@@ -38,11 +40,10 @@ SheetView::SheetView(NoteList &notes, PanelChrome *chrome, QObject *parent)
     });
     m_heightChangeTimer.setSingleShot(true);
     m_heightChangeTimer.setInterval(0);
-    connect(&m_heightChangeTimer, &QTimer::timeout, this, [this] {
-        placeCards();
-        emit contentHeightChanged();
-        refreshHover();
-    });
+    connect(&m_heightChangeTimer, &QTimer::timeout, this, &SheetView::heightsSettled);
+    m_caretTimer.setSingleShot(true);
+    m_caretTimer.setInterval(0);
+    connect(&m_caretTimer, &QTimer::timeout, this, &SheetView::keepCaretInView);
     QScrollBar *bar = m_scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &SheetView::sheetScrolled);
     // The range changes with the viewport's height as well as with the sheet's.
@@ -59,6 +60,13 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
     // The type first: the view's own destruction sends events through here, and a QPointer
     // cannot be read while its object is half destroyed.
     if (event->type() == QEvent::Resize && watched == m_sheet && cardWidth() != m_geometry.estimatedWidth()) {
+        // The cards still have their old width: where the caret is on screen now is where it
+        // stays once they are wrapped anew, when it is on screen at all.
+        if (const std::optional<QRect> caret = caretRect(); caret && !m_caretOnScreen) {
+            const int onScreen = caret->top() - scrolled();
+            if (onScreen >= 0 && caret->bottom() - scrolled() < viewportHeight())
+                m_caretOnScreen = onScreen;
+        }
         invalidate();
         scheduleLayOut();
     }
@@ -177,7 +185,17 @@ void SheetView::placeCards()
             m_sheet->setContentHeight(m_geometry.contentHeight());
     };
     auto keepAnchor = [this, &anchor, bar] {
-        if (!anchor || !bar)
+        if (!bar)
+            return;
+        if (m_caretOnScreen) {
+            if (const std::optional<QRect> caret = caretRect()) {
+                const int wanted = caret->top() - *m_caretOnScreen;
+                if (bar->value() != wanted)
+                    bar->setValue(wanted);
+                return;
+            }
+        }
+        if (!anchor)
             return;
         if (const std::optional<qsizetype> at = m_notes.positionOf(anchor->first)) {
             const int wanted = m_geometry.top(*at) + anchor->second;
@@ -240,6 +258,7 @@ void SheetView::placeCards()
     }
     pruneCards(from, to);
     rememberAnchor();
+    m_caretOnScreen.reset();
 }
 
 void SheetView::rememberAnchor()
@@ -302,6 +321,14 @@ void SheetView::sheetScrolled()
     refreshHover();
 }
 
+void SheetView::heightsSettled()
+{
+    m_heightChangeTimer.stop();
+    placeCards();
+    emit contentHeightChanged();
+    refreshHover();
+}
+
 void SheetView::cardHeightChanged()
 {
     // Many cards can change height in one turn (a font change, the first showing of the
@@ -327,6 +354,64 @@ void SheetView::scrollTo(NoteCard *card)
     layOut();
 }
 
+// The caret
+
+std::optional<QRect> SheetView::caretRect()
+{
+    if (!m_focusedID)
+        return std::nullopt;
+    NoteCard *c = m_cards.value(*m_focusedID);
+    if (!c || !c->isMaterialized() || !c->textView()->hasFocus())
+        return std::nullopt;
+    const std::optional<qsizetype> at = m_notes.positionOf(c->id());
+    if (!at)
+        return std::nullopt;
+    const NoteTextView *view = c->textView();
+    const QRect caret = view->cursorRect();
+    const QPoint inCard = view->viewport()->mapTo(c, caret.topLeft());
+    return QRect(inCard.x(), noteTop(*at) + inCard.y(), caret.width(), caret.height());
+}
+
+bool SheetView::isCaretOnScreen()
+{
+    const std::optional<QRect> caret = caretRect();
+    return caret && caret->top() >= scrolled() && caret->bottom() < scrolled() + viewportHeight();
+}
+
+void SheetView::scheduleCaretInView()
+{
+    // A caret the pointer put somewhere is on screen already; context lines would only make
+    // the sheet move under a click or a drag near its edge.
+    m_caretByPointer = QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (!m_caretTimer.isActive())
+        m_caretTimer.start();
+}
+
+void SheetView::keepCaretInView()
+{
+    m_caretTimer.stop();
+    if (!m_scroll)
+        return;
+    // The edit that moved the caret may have changed the card's height: the cards are placed
+    // first, so the caret is measured where it will be painted.
+    if (m_heightChangeTimer.isActive())
+        heightsSettled();
+    const std::optional<QRect> caret = caretRect();
+    if (!caret)
+        return;
+    const int viewport = viewportHeight();
+    const int lines = m_caretByPointer ? 0 : caretContextLines;
+    const int margin = std::clamp(lines * caret->height(), 0, std::max(0, (viewport - caret->height()) / 2));
+    const int top = scrolled();
+    int wanted = top;
+    if (caret->top() - margin < top)
+        wanted = caret->top() - margin;
+    else if (caret->bottom() + 1 + margin > top + viewport)
+        wanted = caret->bottom() + 1 + margin - viewport;
+    if (wanted != top)
+        setScrolled(std::max(wanted, 0));
+}
+
 // Cards
 
 NoteCard *SheetView::makeCard(qsizetype at)
@@ -340,7 +425,16 @@ NoteCard *SheetView::makeCard(qsizetype at)
     card->setAttachmentsBase(m_attachmentsBase);
     connect(card, &NoteCard::focused, this, [this](NoteCard *c) {
         m_focusedID = c->id();
+        scheduleCaretInView();
         emit cardFocused(c);
+    });
+    // An edit that leaves the caret's position alone (a box toggled from the keyboard) still
+    // brings it into view; a box clicked keeps the sheet still, as the user looks at the box.
+    connect(card, &NoteCard::edited, this, [this](NoteCard *c) {
+        const bool clickedBox =
+            c->textView()->isTogglingCheckbox() && QGuiApplication::mouseButtons() != Qt::NoButton;
+        if (c->id() == m_focusedID && c->textView()->hasFocus() && !clickedBox)
+            scheduleCaretInView();
     });
     connect(card, &NoteCard::heightChanged, this, &SheetView::cardHeightChanged);
     connect(card, &NoteCard::dragBegan, this, &SheetView::onDragBegan);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <optional>
@@ -73,6 +74,14 @@ public:
     // The same, on the next turn.
     void scheduleLayOut();
     void scrollTo(NoteCard *card);
+    // Scrolls the sheet as little as brings the caret of the focused editor into view, with
+    // a line or two of context above and below it. Every caret move and edit of the focused
+    // editor asks for it on the next turn, after the cards are placed, so a keystroke costs
+    // one scroll however many signals it sends.
+    void keepCaretInView();
+    // The caret's rectangle in the sheet, while a card's editor has the focus.
+    std::optional<QRect> caretRect();
+    bool isCaretOnScreen();
     // How far the sheet is scrolled: a card's place in the view is its top less this.
     int scrolled() const;
     // The sheet is in a scroll area (a chrome without one places nothing).
@@ -126,6 +135,8 @@ private:
     void pruneCards(qsizetype from, qsizetype to);
     void rememberAnchor();
     void cardHeightChanged();
+    void heightsSettled();
+    void scheduleCaretInView();
     void sheetScrolled();
     void onDragBegan(NoteCard *card);
     void onDragMoved(NoteCard *card, double dy);
@@ -151,6 +162,11 @@ private:
     SheetDrag m_drag;
     QTimer m_layOutTimer;
     QTimer m_heightChangeTimer;
+    QTimer m_caretTimer;
+    // Where the caret was in the viewport when the sheet's width changed: the cards wrapped
+    // anew put it back there.
+    std::optional<int> m_caretOnScreen;
+    bool m_caretByPointer = false;
 };
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include "views/NoteHighlighter.h"
 #include "views/UI.h"
 
+#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <cstdlib>
 
 namespace varnel {
 
@@ -48,7 +50,55 @@ void NoteTextView::keyPressEvent(QKeyEvent *event)
         event->setAccepted(plain.isAccepted());
         return;
     }
+    const bool down =
+        event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+    const bool up =
+        event->matches(QKeySequence::MoveToPreviousPage) || event->matches(QKeySequence::SelectPreviousPage);
+    if ((down || up) && movePage(down ? QTextCursor::Down : QTextCursor::Up,
+                                 event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
+                                                                        : QTextCursor::MoveAnchor)) {
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+QAbstractScrollArea *NoteTextView::enclosingScrollArea() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && area->viewport()->isAncestorOf(this))
+            return area;
+    }
+    return nullptr;
+}
+
+bool NoteTextView::movePage(QTextCursor::MoveOperation direction, QTextCursor::MoveMode mode)
+{
+    // The view is as tall as its text: its own page is the whole note. Taller than the
+    // scroll area it sits in, a page is what that area shows, and the area scrolls with the
+    // caret, so the caret keeps its place on screen.
+    QAbstractScrollArea *area = enclosingScrollArea();
+    if (!area || height() <= area->viewport()->height())
+        return false;
+    const int page = area->viewport()->height();
+    QTextCursor cursor = textCursor();
+    const int startY = cursorRect(cursor).top();
+    int lastY = startY;
+    int distance = 0;
+    bool moved = false;
+    // Line by line, so the caret keeps its column as Up and Down keep it.
+    do {
+        const int y = cursorRect(cursor).top();
+        distance += std::abs(y - lastY);
+        lastY = y;
+        moved = cursor.movePosition(direction, mode);
+    } while (moved && distance < page);
+    if (moved)
+        cursor.movePosition(direction == QTextCursor::Down ? QTextCursor::Up : QTextCursor::Down, mode);
+    setTextCursor(cursor);
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(bar->value() + cursorRect(cursor).top() - startY);
+    return true;
 }
 
 QPointF NoteTextView::documentPoint(QPointF viewportPoint) const

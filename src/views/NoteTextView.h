@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QAbstractScrollArea;
+
 namespace varnel {
 
 class NoteHighlighter;
@@ -70,6 +72,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    QAbstractScrollArea *enclosingScrollArea() const;
+    // Page Up and Page Down by a page of the scroll area around the view; false where the
+    // view's own page serves.
+    bool movePage(QTextCursor::MoveOperation direction, QTextCursor::MoveMode mode);
     QPointF documentPoint(QPointF viewportPoint) const;
     bool takeImage(const QMimeData *source);
     bool insertStoredImage(const QTextCursor &at, const QTextCursor &caretAtPaste, const QString &name);
