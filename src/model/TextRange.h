@@ -37,4 +37,11 @@ struct TextRange {
     bool operator==(const TextRange &) const = default;
 };
 
+// An edit as it landed in a text: `edited` is what it put there (in the new text), and
+// everything after it moved by `delta` code units.
+struct TextEdit {
+    TextRange edited;
+    qsizetype delta = 0;
+};
+
 } // namespace varnel

@@ -171,6 +171,7 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     emit hiddenNotesChanged();
     emit statusChanged();
     emit contentHeightChanged();
+    emit notesArranged();
     m_view->scheduleLayOut();
 }
 
@@ -188,6 +189,7 @@ void NoteSheet::noteEdited(NoteCard *card)
     if (!m_saver->noteEdited(card->id(), card->text()))
         return;
     setFocusedID(card->id());
+    emit noteTextChanged(card->id(), card->lastEdit());
     emit statusChanged();
 }
 
@@ -207,8 +209,10 @@ void NoteSheet::reconcileWithDisk()
 void NoteSheet::reloadChangedOnDisk()
 {
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (m_folder->changedOnDisk(m_notes[i].id))
+        if (m_folder->changedOnDisk(m_notes[i].id)) {
             loadContents(i);
+            emit noteTextChanged(m_notes[i].id, std::nullopt);
+        }
     }
     m_view->scheduleLayOut();
 }
@@ -233,6 +237,14 @@ void NoteSheet::pasteIntoFocusedNote()
 QList<SearchHit> NoteSheet::search(const QString &query) const
 {
     return m_notes.search(query, liveText());
+}
+
+QList<SearchHit> NoteSheet::searchNote(const QString &query, const QString &id) const
+{
+    const std::optional<qsizetype> at = m_notes.positionOf(id);
+    if (!at)
+        return {};
+    return Search::run(query, QStringList{noteText(m_notes[*at])});
 }
 
 LiveText NoteSheet::liveText() const
@@ -567,6 +579,7 @@ void NoteSheet::createNote(const QString &text)
         caret.setPosition(int(text.size()));
         view->setTextCursor(caret);
     }
+    emit noteCreated(id);
 }
 
 void NoteSheet::seedFirstNote(const QString &text)
@@ -616,13 +629,22 @@ void NoteSheet::setSearchPresentation(const SearchPresentation &presentation)
     }
 }
 
-void NoteSheet::showSearchResult(const QString &id)
+void NoteSheet::showSearchResult(const QString &id, std::optional<TextRange> match)
 {
     NoteCard *c = card(id);
     if (!c)
         return;
     setFocusedID(id);
     scrollTo(c);
+    if (match) {
+        // The caret waits at the match for when the keyboard comes back to the note.
+        NoteTextView *view = c->textView();
+        QTextCursor caret = view->textCursor();
+        caret.setPosition(
+            int(std::clamp<qsizetype>(match->location, 0, view->document()->characterCount() - 1)));
+        view->setTextCursor(caret);
+        m_view->bringIntoView(c, match->location);
+    }
     emit statusChanged();
 }
 

@@ -80,6 +80,8 @@ public:
     // Every occurrence of the query in the notes' texts, the hits' notes being positions on
     // the sheet; the texts are decoded one at a time, never all at once.
     QList<SearchHit> search(const QString &query) const;
+    // The same in one note; none for a note not on the sheet.
+    QList<SearchHit> searchNote(const QString &query, const QString &id) const;
     const NoteIndex &noteIndex() const { return m_index.index(); }
     // The list style the cards were last built in.
     ListStyle style() const { return m_view->style(); }
@@ -147,9 +149,9 @@ public:
     // presentation stays in force for cards made later, until the next one replaces it.
     void setSearchPresentation(const SearchPresentation &presentation);
     const SearchPresentation &searchPresentation() const { return m_searchPresentation; }
-    // The note holding the current match becomes the focused note and scrolls into view;
-    // the keyboard stays where it is (in the search field).
-    void showSearchResult(const QString &id);
+    // The note holding the current match becomes the focused note, its caret goes to the
+    // match and the match scrolls into view; the keyboard stays where it is (in the field).
+    void showSearchResult(const QString &id, std::optional<TextRange> match = std::nullopt);
 
 signals:
     // The panel has to be on screen for what comes next (a confirmation, a new note).
@@ -163,6 +165,13 @@ signals:
     void noteDeleted(const QString &id);
     // A note could not be created or deleted.
     void failed(const QString &description, const QString &id);
+    // The user changed a note's text (the edit says where), or another program did and it
+    // was read again (no edit).
+    void noteTextChanged(const QString &id, std::optional<TextEdit> edit);
+    // The sheet was laid out anew from the index: notes may have come, gone or moved.
+    void notesArranged();
+    // A note was made in the sheet (it is on the sheet by now).
+    void noteCreated(const QString &id);
     // A drag over a note began (true) or ended (false).
     void dropTargetChanged(bool targeted);
     // A confirmation or a drag of a note began or ended.

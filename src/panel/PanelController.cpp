@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -81,11 +82,24 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
         [sheet](const QString &query) {
             return PanelSearch::Notes{sheet->visibleNoteIDs(), sheet->search(query)};
         },
-        this);
+        [sheet](const QString &query, const QString &id) { return sheet->searchNote(query, id); }, this);
+    // The matches follow the notes' texts as they change, one note at a time.
+    connect(sheet, &NoteSheet::noteTextChanged, m_search, &PanelSearch::noteEdited);
+    connect(sheet, &NoteSheet::notesArranged, m_search, &PanelSearch::notesRearranged);
+    connect(sheet, &NoteSheet::noteCreated, m_search, &PanelSearch::noteCreated);
     SearchField *field = m_chrome->searchField();
     m_dismissal->addHolder(field, &SearchField::engagedChanged, [field] { return field->isEngaged(); });
     connect(field, &SearchField::searchChanged, m_search, &PanelSearch::queryEdited);
     connect(field, &SearchField::engagedChanged, this, &PanelController::retargetHeight);
+    connect(field, &SearchField::stepRequested, this, [this, field](bool backwards) {
+        // Enter before the pause after typing is over searches at once.
+        if (m_search->isPending())
+            m_search->searchNow(field->query());
+        else if (backwards)
+            previousResult();
+        else
+            nextResult();
+    });
     connect(m_search, &PanelSearch::searched, this, [this] {
         updateSearchStatus();
         refreshStatusBar();
@@ -379,8 +393,24 @@ QString PanelController::searchStatusText() const
     return m_chrome->searchField()->searchStatusText();
 }
 
+void PanelController::leavePreview()
+{
+    if (!isPreviewing())
+        return;
+    // Typing a query keeps the keyboard in the field.
+    if (m_chrome->searchField()->editor()->hasFocus()) {
+        m_chrome->previewView()->hide();
+        m_chrome->notesScroll()->show();
+        retargetHeight();
+    } else {
+        togglePreview();
+    }
+}
+
 void PanelController::openSearch()
 {
+    // The search acts on the sheet: the preview makes way for it.
+    leavePreview();
     SearchField *field = m_chrome->searchField();
     field->tintCaret();
     field->refreshState();
@@ -413,11 +443,13 @@ void PanelController::performSearch(const QString &query)
 
 void PanelController::nextResult()
 {
+    leavePreview();
     m_search->nextResult();
 }
 
 void PanelController::previousResult()
 {
+    leavePreview();
     m_search->previousResult();
 }
 
@@ -433,9 +465,12 @@ void PanelController::highlightMatches()
 
 void PanelController::searchMovedTo(int position)
 {
+    leavePreview();
     updateSearchStatus();
     highlightMatches();
-    m_sheet->showSearchResult(m_search->noteIDs().value(position));
+    const std::optional<SearchHit> current = m_search->currentHit();
+    m_sheet->showSearchResult(m_search->noteIDs().value(position),
+                              current ? std::optional(current->range) : std::nullopt);
 }
 
 // Preview, timestamps, font size, checkboxes, announcements

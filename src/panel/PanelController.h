@@ -143,6 +143,8 @@ private:
     bool handleKeyPress(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void updateSearchStatus();
+    // The preview goes, when it shows, so that what comes next acts on the sheet it hid.
+    void leavePreview();
     void highlightMatches();
     void searchMovedTo(int position);
     void jumpToNote(const QString &id);

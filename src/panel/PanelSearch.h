@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -30,10 +31,12 @@ public:
         QList<SearchHit> hits;
     };
     using NoteSource = std::function<Notes(const QString &query)>;
+    // The query's matches in one note's text as the sheet holds it now.
+    using OneNote = std::function<QList<SearchHit>(const QString &query, const QString &id)>;
 
     static constexpr std::chrono::milliseconds debounce{150};
 
-    explicit PanelSearch(NoteSource notes, QObject *parent = nullptr);
+    explicit PanelSearch(NoteSource notes, OneNote oneNote = {}, QObject *parent = nullptr);
 
     // Typing: a query that trims to nothing searches at once (the sheet comes back without
     // delay); any other waits for a pause in the typing.
@@ -46,6 +49,16 @@ public:
     // No query, no matches, nothing waiting.
     void clear();
     bool isPending() const { return m_debounce.isActive(); }
+
+    // A note's text changed: only that note is searched again, and the current match stays
+    // the same match, moved along by the edit (the next one when the edit took it away). A
+    // note the search has not seen (made since) searches everything again.
+    void noteEdited(const QString &id, std::optional<TextEdit> edit = std::nullopt);
+    // Notes came, went or moved on the sheet: everything is searched again, the current
+    // match kept (the same note, the same match in it) where it still exists. Nothing moves.
+    void notesRearranged();
+    // A note made while the search is open is not dimmed while the user writes in it.
+    void noteCreated(const QString &id);
 
     const QString &query() const { return m_query; }
     // The query trimmed of white space and line breaks: what decides whether a search shows.
@@ -79,8 +92,12 @@ private:
     void run();
     // A search the user asked for: the first match becomes current and is shown.
     void runAndFocus();
+    // The hits of the note at `position`: [first, last) in `m_hits`.
+    std::pair<qsizetype, qsizetype> hitsOf(int position) const;
 
     NoteSource m_notes;
+    OneNote m_oneNote;
+    QSet<QString> m_madeDuringSearch;
     QString m_query;
     QList<SearchHit> m_hits;
     QStringList m_ids;

@@ -18,7 +18,8 @@ bool SearchPresentation::changesLook(const SearchPresentation &old, const QStrin
     // Only the cards with matches before or now, and the current ones; all of them when
     // dimming starts or ends.
     return old.dimsNotesWithoutMatches != dimsNotesWithoutMatches || old.notesWithMatches.contains(id) ||
-           notesWithMatches.contains(id) || old.isCurrent(id) || isCurrent(id);
+           notesWithMatches.contains(id) || old.isCurrent(id) || isCurrent(id) ||
+           old.neverDimmed.contains(id) || neverDimmed.contains(id);
 }
 
 } // namespace varnel

@@ -18,6 +18,8 @@ class NoteCard;
 struct SearchPresentation {
     bool dimsNotesWithoutMatches = false;
     QSet<QString> notesWithMatches;
+    // Notes shown at full strength whatever they hold: those made while the search is open.
+    QSet<QString> neverDimmed;
     QHash<QString, QList<TextRange>> matches;
     std::optional<QString> currentNote;
     std::optional<TextRange> currentMatch;
@@ -26,7 +28,7 @@ struct SearchPresentation {
 
     bool isDimmed(const QString &id) const
     {
-        return dimsNotesWithoutMatches && !notesWithMatches.contains(id);
+        return dimsNotesWithoutMatches && !notesWithMatches.contains(id) && !neverDimmed.contains(id);
     }
     bool isCurrent(const QString &id) const { return currentNote == id; }
 

@@ -363,13 +363,16 @@ std::optional<QRect> SheetView::caretRect()
     NoteCard *c = m_cards.value(*m_focusedID);
     if (!c || !c->isMaterialized() || !c->textView()->hasFocus())
         return std::nullopt;
-    const std::optional<qsizetype> at = m_notes.positionOf(c->id());
+    return textRect(c, c->textView()->cursorRect());
+}
+
+std::optional<QRect> SheetView::textRect(NoteCard *card, const QRect &inViewport)
+{
+    const std::optional<qsizetype> at = m_notes.positionOf(card->id());
     if (!at)
         return std::nullopt;
-    const NoteTextView *view = c->textView();
-    const QRect caret = view->cursorRect();
-    const QPoint inCard = view->viewport()->mapTo(c, caret.topLeft());
-    return QRect(inCard.x(), noteTop(*at) + inCard.y(), caret.width(), caret.height());
+    const QPoint inCard = card->textView()->viewport()->mapTo(card, inViewport.topLeft());
+    return QRect(inCard.x(), noteTop(*at) + inCard.y(), inViewport.width(), inViewport.height());
 }
 
 bool SheetView::isCaretOnScreen()
@@ -396,18 +399,38 @@ void SheetView::keepCaretInView()
     // first, so the caret is measured where it will be painted.
     if (m_heightChangeTimer.isActive())
         heightsSettled();
-    const std::optional<QRect> caret = caretRect();
-    if (!caret)
+    if (const std::optional<QRect> caret = caretRect())
+        scrollToShow(*caret, m_caretByPointer ? 0 : caretContextLines);
+}
+
+void SheetView::bringIntoView(NoteCard *card, qsizetype position)
+{
+    if (!m_scroll || !card)
         return;
+    const QPointer<NoteCard> target(card);
+    card->materialize();
+    if (m_heightChangeTimer.isActive())
+        heightsSettled();
+    if (!target)
+        return;
+    NoteTextView *view = target->textView();
+    QTextCursor at(view->document());
+    at.setPosition(int(std::clamp<qsizetype>(position, 0, view->document()->characterCount() - 1)));
+    if (const std::optional<QRect> rect = textRect(target, view->cursorRect(at)))
+        scrollToShow(*rect, caretContextLines);
+    layOut();
+}
+
+void SheetView::scrollToShow(const QRect &rect, int lines)
+{
     const int viewport = viewportHeight();
-    const int lines = m_caretByPointer ? 0 : caretContextLines;
-    const int margin = std::clamp(lines * caret->height(), 0, std::max(0, (viewport - caret->height()) / 2));
+    const int margin = std::clamp(lines * rect.height(), 0, std::max(0, (viewport - rect.height()) / 2));
     const int top = scrolled();
     int wanted = top;
-    if (caret->top() - margin < top)
-        wanted = caret->top() - margin;
-    else if (caret->bottom() + 1 + margin > top + viewport)
-        wanted = caret->bottom() + 1 + margin - viewport;
+    if (rect.top() - margin < top)
+        wanted = rect.top() - margin;
+    else if (rect.bottom() + 1 + margin > top + viewport)
+        wanted = rect.bottom() + 1 + margin - viewport;
     if (wanted != top)
         setScrolled(std::max(wanted, 0));
 }

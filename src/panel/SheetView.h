@@ -79,6 +79,9 @@ public:
     // editor asks for it on the next turn, after the cards are placed, so a keystroke costs
     // one scroll however many signals it sends.
     void keepCaretInView();
+    // The same rule for a place in a card's text that need not hold the caret or the
+    // keyboard (a search match): the sheet scrolls as little as shows it with its context.
+    void bringIntoView(NoteCard *card, qsizetype position);
     // The caret's rectangle in the sheet, while a card's editor has the focus.
     std::optional<QRect> caretRect();
     bool isCaretOnScreen();
@@ -128,6 +131,10 @@ protected:
 
 private:
     NoteCard *makeCard(qsizetype at);
+    // A cursor's rectangle at `position` in a card's text, in the sheet.
+    std::optional<QRect> textRect(NoteCard *card, const QRect &inViewport);
+    // Scrolls as little as shows `rect` (in the sheet) with `lines` lines of context.
+    void scrollToShow(const QRect &rect, int lines);
     void ensureGeometry();
     int cardWidth() const;
     int viewportHeight() const;

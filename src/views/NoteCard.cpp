@@ -570,6 +570,7 @@ void NoteCard::textDidChange()
         return;
     if (!m_textView->isTogglingCheckbox())
         expandOnInteraction();
+    m_lastEdit = *edit;
     m_styler->restyle(edit->edited, edit->delta);
     m_styler->showSearchMatches(m_searchRanges, m_currentSearchRange);
     refreshAccessibilityLabel();

@@ -69,6 +69,8 @@ public:
     bool isSearchRevealed() const { return m_isSearchRevealed; }
 
     void setSearchHighlights(const QList<TextRange> &ranges, std::optional<TextRange> current);
+    // The edit behind the last `edited`: where it landed and how far it moved what followed.
+    const TextEdit &lastEdit() const { return m_lastEdit; }
 
     void setLifted(bool lifted);
     bool isLifted() const { return m_isLifted; }
@@ -206,6 +208,7 @@ private:
     std::optional<QString> m_attachmentsBase;
     QList<TextRange> m_searchRanges;
     std::optional<TextRange> m_currentSearchRange;
+    TextEdit m_lastEdit;
     // Built by materialize().
     QPointer<NoteTextView> m_textView;
     NoteHighlighter *m_highlighter = nullptr;

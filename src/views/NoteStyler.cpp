@@ -47,6 +47,24 @@ bool overlapsAny(const QList<TextRange> &fences, TextRange range)
                        [range](TextRange fence) { return fence.overlaps(range); });
 }
 
+// The parts of `range` outside `hidden` (sorted, apart): a highlight over characters drawn as
+// something else (a task's box, an image) would paint their letters over it.
+QList<TextRange> shownParts(TextRange range, const QList<TextRange> &hidden)
+{
+    QList<TextRange> parts;
+    qsizetype from = range.location;
+    auto it = std::lower_bound(hidden.begin(), hidden.end(), range.location,
+                               [](TextRange h, qsizetype at) { return h.end() <= at; });
+    for (; it != hidden.end() && it->location < range.end(); ++it) {
+        if (it->location > from)
+            parts.append(TextRange{from, it->location - from});
+        from = std::max(from, it->end());
+    }
+    if (from < range.end())
+        parts.append(TextRange{from, range.end() - from});
+    return parts;
+}
+
 } // namespace
 
 NoteStyler::NoteStyler(NoteHighlighter *highlighter, QTextEdit *view, const QFont &baseFont,
@@ -356,12 +374,24 @@ void NoteStyler::showSearchMatches(const QList<TextRange> &ranges, std::optional
             extra.format = format;
             return extra;
         };
+        QList<TextRange> hidden;
+        for (const CheckboxMarker &marker : m_highlighter->markers())
+            hidden.append(marker.marker);
+        for (const ImageSpan &image : m_highlighter->images())
+            hidden.append(image.span);
+        std::sort(hidden.begin(), hidden.end(),
+                  [](TextRange a, TextRange b) { return a.location < b.location; });
+        const auto append = [&](TextRange range, const QTextCharFormat &format) {
+            if (range.end() > length)
+                return;
+            for (TextRange part : shownParts(range, hidden))
+                selections.append(selection(part, format));
+        };
         QTextCharFormat other;
         other.setBackground(UI::findOther());
         for (TextRange range : ranges)
-            if (range.end() <= length)
-                selections.append(selection(range, other));
-        if (current && current->end() <= length) {
+            append(range, other);
+        if (current) {
             QTextCharFormat currentFormat;
             currentFormat.setBackground(UI::findCurrent());
             currentFormat.setForeground(UI::findCurrentText());
@@ -369,7 +399,7 @@ void NoteStyler::showSearchMatches(const QList<TextRange> &ranges, std::optional
                 currentFormat.setFontUnderline(true);
                 currentFormat.setUnderlineStyle(QTextCharFormat::SingleUnderline);
             }
-            selections.append(selection(*current, currentFormat));
+            append(*current, currentFormat);
         }
     }
     m_view->setExtraSelections(selections);

@@ -41,10 +41,7 @@ public:
     // Set on the empty document before the text goes in.
     void applyLineHeight();
 
-    struct Edit {
-        TextRange edited;
-        qsizetype delta = 0;
-    };
+    using Edit = TextEdit;
     // The edit the text just went through, as the highlighter saw it go in; nothing while
     // populating or when no edit was seen.
     std::optional<Edit> takeEdit();

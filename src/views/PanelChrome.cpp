@@ -16,6 +16,7 @@
 #include "views/UI.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -132,6 +133,7 @@ void PanelChrome::buildTopRow()
     newNoteButton->setAccessibleName(QStringLiteral("New note"));
     connect(newNoteButton, &QPushButton::clicked, this, &PanelChrome::newNoteClicked);
     m_newNoteButton = newNoteButton;
+    topRow->installEventFilter(this);
 
     m_searchField = new SearchField(topRow);
 
@@ -288,6 +290,31 @@ void PanelChrome::apply(const Settings &s)
         placeGrip(s.edge);
         applyRootInsets(s.edge);
         applyTopRowOrder(s.edge);
+    }
+}
+
+bool PanelChrome::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_topRow && event->type() == QEvent::Resize)
+        fitTopRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelChrome::fitTopRow()
+{
+    // Below this the search field would have less than a query, a long count and its buttons
+    // need.
+    constexpr int compactBelow = 340;
+    const bool compact = m_topRow->width() < compactBelow;
+    const QString title = compact ? QString() : QStringLiteral(" New Note ");
+    if (m_newNoteButton->text() == title)
+        return;
+    m_newNoteButton->setText(title);
+    if (compact) {
+        m_newNoteButton->setFixedWidth(28);
+    } else {
+        m_newNoteButton->setMinimumWidth(0);
+        m_newNoteButton->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 

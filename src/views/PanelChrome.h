@@ -82,7 +82,14 @@ signals:
     void restoreRequested(const QString &id);
     void deleteRequested(const QString &id);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // In a narrow panel the New Note chip shows only its plus, so the search field keeps
+    // room for a query and its count.
+    void fitTopRow();
+
     void buildTopRow();
     void buildSheet();
     void buildPreview();

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -100,13 +101,60 @@ void SearchField::setQuery(const QString &query)
 
 QString SearchField::searchStatusText() const
 {
-    return m_countLabel->text();
+    return m_statusText;
 }
 
 void SearchField::setSearchStatusText(const QString &text)
 {
-    m_countLabel->setText(text);
+    m_statusText = text;
     m_countLabel->setVisible(!text.isEmpty() && !query().isEmpty());
+    fitCount();
+}
+
+void SearchField::fitCount()
+{
+    if (m_statusText.isEmpty()) {
+        m_countLabel->clear();
+        m_countTakesKeycap = false;
+        return;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = static_cast<QBoxLayout *>(layout())->spacing();
+    // A few letters of the query stay in view.
+    const int queryRoom = QFontMetrics(m_field->font()).averageCharWidth() * 3;
+    int room =
+        width() - margins.left() - margins.right() - m_magnifier->width() - spacing - queryRoom - spacing;
+    if (m_clearButton->isVisibleTo(this))
+        room -= m_clearButton->width() + spacing;
+    const int keycap = m_activeKeycap->sizeHint().width() + spacing;
+    QString shortText = m_statusText;
+    shortText.replace(QStringLiteral(" of "), QStringLiteral("/"));
+    if (shortText == QStringLiteral("No results"))
+        shortText = QStringLiteral("None");
+    const QFontMetrics metrics(m_countLabel->font());
+    const bool engaged = isEngaged();
+    QString shown = shortText;
+    bool takesKeycap = true;
+    for (const auto &[text, withKeycap] : {std::pair{m_statusText, true}, std::pair{shortText, true},
+                                           std::pair{m_statusText, false}, std::pair{shortText, false}}) {
+        if (metrics.horizontalAdvance(text) <= room - (withKeycap && engaged ? keycap : 0)) {
+            shown = text;
+            takesKeycap = !withKeycap;
+            break;
+        }
+    }
+    m_countLabel->setText(shown);
+    m_countLabel->setMinimumWidth(metrics.horizontalAdvance(shown));
+    if (takesKeycap != m_countTakesKeycap) {
+        m_countTakesKeycap = takesKeycap;
+        m_activeKeycap->setVisible(engaged && !m_countTakesKeycap);
+    }
+}
+
+void SearchField::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitCount();
 }
 
 bool SearchField::isEngaged() const
@@ -124,13 +172,14 @@ void SearchField::refreshState()
 {
     const bool engaged = isEngaged();
     m_idleKeycap->setVisible(!engaged);
-    m_activeKeycap->setVisible(engaged);
+    m_activeKeycap->setVisible(engaged && !(m_countTakesKeycap && !m_statusText.isEmpty()));
     const bool hasQuery = !query().isEmpty();
     m_clearButton->setVisible(hasQuery);
     if (!hasQuery)
         m_countLabel->hide();
     else
-        m_countLabel->setVisible(!m_countLabel->text().isEmpty());
+        m_countLabel->setVisible(!m_statusText.isEmpty());
+    fitCount();
     update();
     if (engaged != m_wasEngaged) {
         m_wasEngaged = engaged;
@@ -140,6 +189,8 @@ void SearchField::refreshState()
 
 void SearchField::clearTapped()
 {
+    // The next keys typed go into the emptied field.
+    m_field->setFocus(Qt::MouseFocusReason);
     m_field->clear();
     refreshState();
     emit searchChanged(QString());
@@ -186,7 +237,14 @@ void SearchField::changeEvent(QEvent *event)
 
 bool SearchField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::FocusIn) {
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && others == Qt::NoModifier) {
+            emit stepRequested(key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    } else if (watched == m_field && event->type() == QEvent::FocusIn) {
         refreshState();
     } else if (watched == m_field && event->type() == QEvent::FocusOut) {
         // The editor is still focused while its focus-out is delivered; an empty field

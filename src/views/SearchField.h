@@ -43,6 +43,8 @@ public:
 signals:
     // The query changed by typing or by the clear button (untrimmed).
     void searchChanged(const QString &query);
+    // Enter (forwards) or Shift+Enter (backwards) in the field: the next or previous match.
+    void stepRequested(bool backwards);
     // isEngaged may answer differently now.
     void engagedChanged();
 
@@ -50,10 +52,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void clearTapped();
+    // The count always shows whole: as it is, or shortened ("2/7"), the "Ctrl+G" key giving
+    // way before it, and the query's box last.
+    void fitCount();
 
     QLabel *m_magnifier;
     QLineEdit *m_field;
@@ -62,6 +68,10 @@ private:
     KeycapView *m_activeKeycap;
     PointerButton *m_clearButton;
     bool m_wasEngaged = false;
+    // The status as the panel gave it; the label may show it shorter.
+    QString m_statusText;
+    // The count needs the active key's room.
+    bool m_countTakesKeycap = false;
 };
 
 } // namespace varnel
