@@ -10,10 +10,14 @@
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "platform/AutomationBus.h"
+#include "views/NoteCard.h"
+#include "views/NoteTextView.h"
 #include "views/PanelChrome.h"
+#include "views/SearchField.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QStringList>
 
 namespace varnel {
@@ -29,6 +33,22 @@ QString focusedControl()
             return o->objectName();
     }
     return {};
+}
+
+// The highlights drawn in the editor of the note holding the current match, as start:length, in drawing
+// order.
+QString searchHighlights(const NoteSheet &sheet)
+{
+    const std::optional<QString> current = sheet.searchPresentation().currentNote;
+    NoteCard *card = current ? sheet.existingCard(*current) : nullptr;
+    if (!card || !card->isMaterialized())
+        return {};
+    QStringList parts;
+    for (const QTextEdit::ExtraSelection &shown : card->textView()->extraSelections())
+        parts << QStringLiteral("%1:%2")
+                     .arg(shown.cursor.selectionStart())
+                     .arg(shown.cursor.selectionEnd() - shown.cursor.selectionStart());
+    return parts.join(QLatin1Char(','));
 }
 
 // The cursor shown under the pointer: an override, else the one of the widget there.
@@ -143,6 +163,13 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("layoutDebug"), controller->chrome().layoutDebugDescription());
         pairs.emplace_back(QStringLiteral("searchOpen"), StateReport::boolText(controller->isSearchOpen()));
         pairs.emplace_back(QStringLiteral("searchStatus"), controller->searchStatusText());
+        // What the field shows of the status, perhaps shortened, and the highlights of the
+        // note holding the current match (start:length, the current one last).
+        pairs.emplace_back(QStringLiteral("searchCountShown"),
+                           controller->chrome().searchField()->countLabel()->isVisible()
+                               ? controller->chrome().searchField()->countLabel()->text()
+                               : QString());
+        pairs.emplace_back(QStringLiteral("searchHighlights"), searchHighlights(sheet));
         pairs.emplace_back(QStringLiteral("previewing"), StateReport::boolText(controller->isPreviewing()));
         pairs.emplace_back(QStringLiteral("paletteOpen"), StateReport::boolText(controller->isPaletteOpen()));
     }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace varnel {
 
@@ -39,8 +40,7 @@ SearchField::SearchField(QWidget *parent) : QWidget(parent)
     m_field->setAccessibleName(QStringLiteral("Search"));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Room for a short word beside the count and the key.
-    m_field->setMinimumWidth(48);
+    m_field->setMinimumWidth(queryMinimumWidth);
     m_field->installEventFilter(this);
 
     QFont countFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -114,14 +114,14 @@ void SearchField::setSearchStatusText(const QString &text)
 void SearchField::fitCount()
 {
     if (m_statusText.isEmpty()) {
+        m_field->setMinimumWidth(queryMinimumWidth);
         m_countLabel->clear();
         m_countTakesKeycap = false;
         return;
     }
     const QMargins margins = layout()->contentsMargins();
     const int spacing = static_cast<QBoxLayout *>(layout())->spacing();
-    // A few letters of the query stay in view.
-    const int queryRoom = QFontMetrics(m_field->font()).averageCharWidth() * 3;
+    const int queryRoom = queryMinimumWidth;
     int room =
         width() - margins.left() - margins.right() - m_magnifier->width() - spacing - queryRoom - spacing;
     if (m_clearButton->isVisibleTo(this))
@@ -145,6 +145,9 @@ void SearchField::fitCount()
     }
     m_countLabel->setText(shown);
     m_countLabel->setMinimumWidth(metrics.horizontalAdvance(shown));
+    // Short of room even so, the query's box gives up some of its own.
+    m_field->setMinimumWidth(
+        std::clamp(queryRoom - (metrics.horizontalAdvance(shown) - room), 12, queryRoom));
     if (takesKeycap != m_countTakesKeycap) {
         m_countTakesKeycap = takesKeycap;
         m_activeKeycap->setVisible(engaged && !m_countTakesKeycap);

@@ -56,6 +56,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Room for a short word beside the count and the key.
+    static constexpr int queryMinimumWidth = 48;
+
     void clearTapped();
     // The count always shows whole: as it is, or shortened ("2/7"), the "Ctrl+G" key giving
     // way before it, and the query's box last.

@@ -260,7 +260,15 @@ TEST_F(SearchKeepsUpTest, TheCountIsNeverCutOff)
             const QString shown = count->text();
             EXPECT_GE(count->width(), count->fontMetrics().horizontalAdvance(shown))
                 << width << " " << status;
-            EXPECT_LE(count->geometry().right(), field()->width() - 8) << width << " " << status;
+            // Nothing else in the field is drawn over it.
+            for (QWidget *neighbour : {static_cast<QWidget *>(field()->activeKeycap()),
+                                       static_cast<QWidget *>(field()->clearButton())}) {
+                if (neighbour->isVisible())
+                    EXPECT_LT(count->geometry().right(), neighbour->geometry().left())
+                        << width << " " << status;
+            }
+            EXPECT_LT(field()->editor()->geometry().right(), count->geometry().left())
+                << width << " " << status;
             // What shows says the same, perhaps shorter.
             EXPECT_TRUE(
                 shown == QString::fromLatin1(status) ||
