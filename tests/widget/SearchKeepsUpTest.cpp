@@ -263,9 +263,10 @@ TEST_F(SearchKeepsUpTest, TheCountIsNeverCutOff)
             // Nothing else in the field is drawn over it.
             for (QWidget *neighbour : {static_cast<QWidget *>(field()->activeKeycap()),
                                        static_cast<QWidget *>(field()->clearButton())}) {
-                if (neighbour->isVisible())
+                if (neighbour->isVisible()) {
                     EXPECT_LT(count->geometry().right(), neighbour->geometry().left())
                         << width << " " << status;
+                }
             }
             EXPECT_LT(field()->editor()->geometry().right(), count->geometry().left())
                 << width << " " << status;
