@@ -4,6 +4,7 @@
 #include <QDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -58,12 +59,13 @@ BENCHMARK(BM_SearchPlainCapitals)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 
 } // namespace
 
-// `search_bench --write-corpus DIR` writes the same notes as files, for comparing with
-// command-line tools over the same text.
+// `search_bench --write-corpus DIR [COUNT]` writes the same notes (1,000 unless COUNT says
+// otherwise) as files, for comparing with command-line tools and the program over the same text.
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
-        const bool written = NoteCorpus::write(corpus(), QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-corpus") == 0) {
+        const int count = argc == 4 ? std::atoi(argv[3]) : 1000;
+        const bool written = NoteCorpus::write(corpus(count), QString::fromLocal8Bit(argv[2]));
         if (!written)
             std::fprintf(stderr, "could not write the notes into %s\n", argv[2]);
         return written ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -150,12 +151,58 @@ struct Fold {
         units = entry.units.data();
         length = entry.length;
     }
+
+    // The same over UTF-8 bytes; `size` counts bytes. A byte that begins no well-formed
+    // sequence stands alone for U+FFFD, as decoding would make it.
+    void atUtf8(const uchar *bytes, qsizetype count, qsizetype position)
+    {
+        const uchar lead = bytes[position];
+        if (lead < 0x80) {
+            storage[0] = asciiLower(lead);
+            units = storage;
+            length = 1;
+            size = 1;
+            return;
+        }
+        UChar32 c = 0;
+        qsizetype i = position;
+        U8_NEXT(bytes, i, count, c);
+        size = int(i - position);
+        if (c < 0)
+            c = 0xfffd;
+        if (c > 0xffff) {
+            length = foldCodePoint(c, storage);
+            units = storage;
+            return;
+        }
+        const FoldEntry &entry = foldTable().entry(char16_t(c));
+        if (entry.length == FoldEntry::computeEachTime) {
+            length = foldCodePoint(c, storage);
+            units = storage;
+            return;
+        }
+        units = entry.units.data();
+        length = entry.length;
+    }
+};
+
+struct Utf16Units {
+    const char16_t *units;
+    qsizetype count;
+    void fold(Fold &f, qsizetype position) const { f.at(units, count, position); }
+};
+
+struct Utf8Bytes {
+    const uchar *bytes;
+    qsizetype count;
+    void fold(Fold &f, qsizetype position) const { f.atUtf8(bytes, count, position); }
 };
 
 // The end of the occurrence of the folded query that begins at `start`, or -1. An
 // occurrence covers whole code points, and the marks that follow its last one.
-qsizetype matchEnd(const char16_t *text, qsizetype count, qsizetype start, const std::u16string &query)
+template <typename Text> qsizetype matchEnd(const Text &text, qsizetype start, const std::u16string &query)
 {
+    const qsizetype count = text.count;
     const qsizetype queryLength = qsizetype(query.size());
     qsizetype matched = 0;
     qsizetype position = start;
@@ -163,7 +210,7 @@ qsizetype matchEnd(const char16_t *text, qsizetype count, qsizetype start, const
     while (matched < queryLength) {
         if (position >= count)
             return -1;
-        fold.at(text, count, position);
+        text.fold(fold, position);
         if (fold.length > queryLength - matched)
             return -1;
         for (int i = 0; i < fold.length; ++i) {
@@ -174,7 +221,7 @@ qsizetype matchEnd(const char16_t *text, qsizetype count, qsizetype start, const
         position += fold.size;
     }
     while (position < count) {
-        fold.at(text, count, position);
+        text.fold(fold, position);
         if (fold.length != 0)
             break;
         position += fold.size;
@@ -328,13 +375,13 @@ private:
 #endif
 };
 
-void searchText(int tab, const QString &text, const std::u16string &query, const StartFinder &starts,
-                QList<SearchHit> &hits)
+// Calls `found(start, end)` for every non-overlapping occurrence, in order.
+template <typename Found>
+void forEachMatch(const char16_t *units, qsizetype count, const std::u16string &query,
+                  const StartFinder &starts, Found &&found)
 {
-    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype count = text.size();
     const char16_t first = query.front();
-    LineTracker lines(text);
+    const Utf16Units text{units, count};
     Fold fold;
     qsizetype position = 0;
     while ((position = starts.next(units, position, count)) < count) {
@@ -353,15 +400,112 @@ void searchText(int tab, const QString &text, const std::u16string &query, const
                 continue;
             }
         }
-        const qsizetype end = matchEnd(units, count, position, query);
+        const qsizetype end = matchEnd(text, position, query);
         if (end < 0) {
             position += size;
             continue;
         }
-        lines.advance(position);
-        hits.append(SearchHit{tab, TextRange{position, end - position}, lines.lineNumber(), lines.line()});
+        found(position, end);
         position = end;
     }
+}
+
+// Skips, sixteen bytes at a time where the processor allows, every ASCII byte that cannot
+// begin an occurrence; anything beyond ASCII stops the skip and is decoded by the caller.
+class ByteStartFinder {
+public:
+    explicit ByteStartFinder(const std::u16string &query)
+    {
+        const char16_t first = query.front();
+        for (char16_t c = 0; c < 128; ++c)
+            m_asciiStarts[c] = asciiLower(c) == first;
+        m_firstIsAscii = first < 0x80;
+#if defined(__SSE2__)
+        m_first = _mm_set1_epi8(char(m_firstIsAscii ? first : 0));
+        m_firstUpper = _mm_set1_epi8(char(m_firstIsAscii ? asciiUpper(first) : 0));
+#endif
+    }
+
+    qsizetype next(const uchar *bytes, qsizetype position, qsizetype count) const
+    {
+#if defined(__SSE2__)
+        while (position + 16 <= count) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + position));
+            __m128i starts =
+                _mm_or_si128(_mm_cmpeq_epi8(chunk, m_first), _mm_cmpeq_epi8(chunk, m_firstUpper));
+            if (!m_firstIsAscii)
+                starts = _mm_setzero_si128();
+            const unsigned mask = unsigned(_mm_movemask_epi8(starts)) | unsigned(_mm_movemask_epi8(chunk));
+            if (mask != 0)
+                return position + qsizetype(__builtin_ctz(mask));
+            position += 16;
+        }
+#endif
+        while (position < count && bytes[position] < 0x80 && !m_asciiStarts[bytes[position]])
+            ++position;
+        return position;
+    }
+
+    bool asciiStarts(uchar c) const
+    {
+        return m_asciiStarts[c];
+    }
+
+private:
+    std::array<bool, 128> m_asciiStarts{};
+    bool m_firstIsAscii = true;
+#if defined(__SSE2__)
+    __m128i m_first;
+    __m128i m_firstUpper;
+#endif
+};
+
+// The occurrences in UTF-8 text, counted where they stand, without decoding the text first.
+qsizetype countUtf8(const uchar *bytes, qsizetype count, const std::u16string &query,
+                    const ByteStartFinder &starts)
+{
+    const char16_t first = query.front();
+    const Utf8Bytes text{bytes, count};
+    Fold fold;
+    qsizetype found = 0;
+    qsizetype position = 0;
+    while ((position = starts.next(bytes, position, count)) < count) {
+        const uchar c = bytes[position];
+        qsizetype size = 1;
+        if (c < 0x80) {
+            if (!starts.asciiStarts(c)) {
+                ++position;
+                continue;
+            }
+        } else {
+            fold.atUtf8(bytes, count, position);
+            size = fold.size;
+            if (fold.length == 0 || fold.units[0] != first) {
+                position += size;
+                continue;
+            }
+        }
+        const qsizetype end = matchEnd(text, position, query);
+        if (end < 0) {
+            position += size;
+            continue;
+        }
+        ++found;
+        position = end;
+    }
+    return found;
+}
+
+void searchText(int tab, const QString &text, const std::u16string &query, const StartFinder &starts,
+                QList<SearchHit> &hits)
+{
+    LineTracker lines(text);
+    forEachMatch(
+        reinterpret_cast<const char16_t *>(text.utf16()), text.size(), query, starts,
+        [&](qsizetype start, qsizetype end) {
+            lines.advance(start);
+            hits.append(SearchHit{tab, TextRange{start, end - start}, lines.lineNumber(), lines.line()});
+        });
 }
 
 std::u16string foldedQuery(QStringView query)
@@ -405,6 +549,51 @@ QList<SearchHit> Search::run(const QString &query, qsizetype count, const TextAt
         searchText(int(tab), buffer, folded, starts, hits);
     }
     return hits;
+}
+
+struct Search::Pattern::Compiled {
+    std::u16string folded;
+    StartFinder starts;
+    ByteStartFinder byteStarts;
+
+    explicit Compiled(std::u16string query) : folded(std::move(query)), starts(folded), byteStarts(folded) {}
+};
+
+Search::Pattern::Pattern(const QString &query)
+{
+    std::u16string folded = foldedQuery(QStringView(query).trimmed());
+    if (!folded.empty())
+        m_compiled = std::make_shared<const Compiled>(std::move(folded));
+}
+
+qsizetype Search::Pattern::count(QStringView text) const
+{
+    if (!m_compiled)
+        return 0;
+    qsizetype found = 0;
+    forEachMatch(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), m_compiled->folded,
+                 m_compiled->starts, [&](qsizetype, qsizetype) { ++found; });
+    return found;
+}
+
+qsizetype Search::Pattern::countUtf8(QByteArrayView utf8) const
+{
+    if (!m_compiled)
+        return 0;
+    return varnel::countUtf8(reinterpret_cast<const uchar *>(utf8.data()), utf8.size(), m_compiled->folded,
+                             m_compiled->byteStarts);
+}
+
+QList<TextRange> Search::Pattern::ranges(QStringView text) const
+{
+    QList<TextRange> found;
+    if (!m_compiled)
+        return found;
+    forEachMatch(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), m_compiled->folded,
+                 m_compiled->starts, [&](qsizetype start, qsizetype end) {
+                     found.append(TextRange{start, end - start});
+                 });
+    return found;
 }
 
 std::optional<QByteArray> Search::asciiNeedle(const QString &query)

@@ -50,6 +50,14 @@ TEST_P(SearchCases, ReportsRangesInTheOriginalText)
 {
     const SearchCase &c = GetParam();
     EXPECT_EQ(Search::run(c.query, {c.text}), expected(0, c.hits));
+    // A prepared query finds the same, in the text as UTF-16 and as UTF-8.
+    const Search::Pattern pattern(c.query);
+    QList<TextRange> ranges;
+    for (const Hit &hit : c.hits)
+        ranges.append(TextRange{hit.location, hit.length});
+    EXPECT_EQ(pattern.ranges(c.text), ranges);
+    EXPECT_EQ(pattern.count(c.text), c.hits.size());
+    EXPECT_EQ(pattern.countUtf8(c.text.toUtf8()), c.hits.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,7 +173,46 @@ TEST(Search, AgreesWithAPlainSearchOverCodePoints)
                 found.append(hit.range);
             ASSERT_EQ(found, referenceSearch(query, text))
                 << "query " << query.toStdString() << " in " << text.toStdString();
+            const Search::Pattern pattern(query);
+            ASSERT_EQ(pattern.ranges(text), found)
+                << "query " << query.toStdString() << " in " << text.toStdString();
+            ASSERT_EQ(pattern.countUtf8(text.toUtf8()), found.size())
+                << "query " << query.toStdString() << " in " << text.toStdString();
         }
+    }
+}
+
+TEST(Search, CountsInUtf8AsInTheDecodedText)
+{
+    // Bytes that decode to U+FFFD stand for nothing a query finds; what follows them is found.
+    struct Case {
+        const char *name;
+        QByteArray utf8;
+        const char *query;
+    };
+    const Case cases[] = {
+        {"stray continuation byte", "\x80milk \xbfMILK", "milk"},
+        {"cut-off sequence before a match", "caf\xc3milk", "milk"},
+        {"cut-off sequence at the end", "milk caf\xc3", "milk"},
+        {"overlong form", "\xc0\xafmilk", "milk"},
+        {"four-byte letters",
+         "\xf0\x9f\x98\x80"
+         "a\xf0\x9f\x98\x80"
+         "A",
+         "\xf0\x9f\x98\x80"
+         "a"},
+        {"long runs past the sixteen-byte skip",
+         QByteArray(40, 'x') +
+             "Stra\xc3\x9f"
+             "e" +
+             QByteArray(40, 'y') + "STRASSE",
+         "strasse"},
+    };
+    for (const Case &c : cases) {
+        const QString decoded = QString::fromUtf8(c.utf8);
+        const QString query = QString::fromUtf8(c.query);
+        EXPECT_EQ(Search::Pattern(query).countUtf8(c.utf8), Search::run(query, {decoded}).size()) << c.name;
+        EXPECT_GT(Search::Pattern(query).countUtf8(c.utf8), 0) << c.name;
     }
 }
 
