@@ -70,7 +70,7 @@ struct ShownPanel {
 void countResults(benchmark::State &state, const PanelController &controller)
 {
     state.counters["notes"] = double(controller.sheet().cards().size());
-    state.counters["hits"] = double(controller.search().hits().size());
+    state.counters["hits"] = double(controller.search().hitCount());
     const QList<NoteCard *> &cards = controller.sheet().cards();
     state.counters["editors"] =
         double(std::count_if(cards.begin(), cards.end(), [](NoteCard *c) { return c->isMaterialized(); }));

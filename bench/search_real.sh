@@ -10,7 +10,9 @@
 #  - a one-letter query ("a", millions of matches): its CPU, the peak resident memory while
 #    it is answered (VmHWM, reset first), the event loop's answer to a state report sent
 #    during it, and the resident memory once the search is cleared and the panel hidden.
-# SEARCH_BENCH (default build/bin/search_bench beside the binary) writes the notes.
+# SEARCH_BENCH (default build/bin/search_bench beside the binary) writes the notes. With
+# PERF_DATA=FILE, `perf record -g` samples the program during the ten queries (perf comes
+# with the linux-perf package; it is not needed otherwise): `perf report -i FILE-N`.
 set -euo pipefail
 source "$(dirname "$0")/shell_bench_lib.sh"
 counts=${COUNTS:-1000 10000}
@@ -43,12 +45,18 @@ for n in $counts; do
   # Warm: the fold tables and the first layout of the cards searched to.
   "$VARNEL_BIN" post VarnelSearch "${queries[0]}"
   sleep 1
+  if [ -n "${PERF_DATA:-}" ]; then
+    perf record -g -p "$pid" -o "$PERF_DATA-$n" >/dev/null 2>&1 &
+    perf_pid=$!
+    sleep 0.5
+  fi
   before=$(cpu_ticks "$pid")
   for q in "${queries[@]}"; do
     "$VARNEL_BIN" post VarnelSearch "$q"
     sleep 0.5
   done
   program_ms=$((($(cpu_ticks "$pid") - before) * 1000 / ticks_per_second / ${#queries[@]}))
+  if [ -n "${PERF_DATA:-}" ]; then kill -INT "$perf_pid"; wait "$perf_pid" || true; fi
   report
   last_status=$(status)
 

@@ -8,6 +8,7 @@
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "panel/PanelSearch.h"
 #include "support/NoteCorpus.h"
 #include "support/WidgetBenchmarks.h"
 #include "views/Access.h"
@@ -157,10 +158,9 @@ void BM_ShowStep(benchmark::State &state)
 }
 BENCHMARK(BM_ShowStep)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
-// A search over every note's text as the sheet runs it: those of notes with a card from the
-// card, the others decoded one at a time from what the sheet keeps.
-// The second argument 1 makes every note ASCII, as many people's notes are: the sheet then
-// passes over the notes without the query's letters undecoded.
+// A search over every note's text as the panel runs it, to the last slice: those of notes
+// with a card counted in the card, the others in the bytes the sheet keeps, undecoded.
+// The second argument 1 makes every note ASCII, as many people's notes are.
 void BM_SearchSheet(benchmark::State &state)
 {
     notesFolder(int(state.range(0)), state.range(1) ? Letters::asciiOnly : Letters::accented);
@@ -169,8 +169,10 @@ void BM_SearchSheet(benchmark::State &state)
     QCoreApplication::processEvents();
     qsizetype hits = 0;
     for (auto _ : state) {
-        const QList<SearchHit> found = controller.sheet().search(QStringLiteral("quokka"));
-        hits = found.size();
+        controller.search().searchNow(QStringLiteral("quokka"));
+        while (controller.search().isPending())
+            QCoreApplication::processEvents();
+        hits = controller.search().hitCount();
     }
     state.counters["hits"] = double(hits);
 }

@@ -535,22 +535,6 @@ QList<SearchHit> Search::run(const QString &query, const QStringList &texts)
     return hits;
 }
 
-QList<SearchHit> Search::run(const QString &query, qsizetype count, const TextAt &textAt)
-{
-    QList<SearchHit> hits;
-    const std::u16string folded = foldedQuery(QStringView(query).trimmed());
-    if (folded.empty())
-        return hits;
-    const StartFinder starts(folded);
-    // One buffer for every text: it grows to the longest and is filled in place.
-    QString buffer;
-    for (qsizetype tab = 0; tab < count; ++tab) {
-        textAt(tab, buffer);
-        searchText(int(tab), buffer, folded, starts, hits);
-    }
-    return hits;
-}
-
 struct Search::Pattern::Compiled {
     std::u16string folded;
     StartFinder starts;
@@ -594,19 +578,6 @@ QList<TextRange> Search::Pattern::ranges(QStringView text) const
                      found.append(TextRange{start, end - start});
                  });
     return found;
-}
-
-std::optional<QByteArray> Search::asciiNeedle(const QString &query)
-{
-    const std::u16string folded = foldedQuery(QStringView(query).trimmed());
-    QByteArray needle;
-    needle.reserve(qsizetype(folded.size()));
-    for (const char16_t unit : folded) {
-        if (unit >= 0x80)
-            return std::nullopt;
-        needle.append(char(unit));
-    }
-    return needle;
 }
 
 } // namespace varnel

@@ -22,16 +22,6 @@ public:
     // Every non-overlapping occurrence of the trimmed query, ordered by text and then
     // by position. A query that is empty after trimming finds nothing.
     static QList<SearchHit> run(const QString &query, const QStringList &texts);
-    // The same over `count` texts handed over one at a time: `textAt` fills the buffer it is
-    // given with text number i, so texts kept in another form need no copy of them all.
-    using TextAt = std::function<void(qsizetype i, QString &buffer)>;
-    static QList<SearchHit> run(const QString &query, qsizetype count, const TextAt &textAt);
-    // What a text of ASCII characters alone must contain, ASCII case ignored, for the query
-    // to find anything in it: the folded query when that is ASCII; nothing when no such
-    // text can hold a match (the query folds to other characters). Lets a caller holding
-    // texts as bytes pass over most of them without decoding.
-    static std::optional<QByteArray> asciiNeedle(const QString &query);
-
     // A query made ready once for many texts: the matches `run` would find, counted or as
     // ranges, in texts held as UTF-16 or as UTF-8 (counted where they stand, not decoded).
     // Copies share the prepared form; it is never changed, so any thread may use it.

@@ -2,10 +2,8 @@
 
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
-#include "model/Search.h"
 #include "views/CardMetrics.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace varnel {
@@ -152,33 +150,6 @@ QStringList NoteList::titles(const LiveText &live) const
                                        QStringLiteral("New note"));
     }
     return titles;
-}
-
-QList<SearchHit> NoteList::search(const QString &query, const LiveText &live) const
-{
-    // Each text on its own, a leading U+FEFF kept as QString::fromUtf8 keeps it.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    // Most notes hold no match: an ASCII text without the query's bytes is passed over
-    // undecoded, as an empty text.
-    const std::optional<QByteArray> needle = Search::asciiNeedle(query);
-    return Search::run(query, m_records.size(), [&](qsizetype at, QString &buffer) {
-        const NoteRecord &record = m_records[at];
-        if (std::optional<QString> text = live(record.id)) {
-            buffer = *std::move(text);
-            return;
-        }
-        if (record.ascii &&
-            (!needle ||
-             !QLatin1StringView(record.text).contains(QLatin1StringView(*needle), Qt::CaseInsensitive))) {
-            buffer.clear();
-            return;
-        }
-        // In place: a UTF-8 text never takes more UTF-16 units than it has bytes.
-        buffer.resize(record.text.size());
-        QChar *end = decoder.appendToBuffer(buffer.data(), record.text);
-        buffer.truncate(end - buffer.constData());
-    });
 }
 
 } // namespace varnel

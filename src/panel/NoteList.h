@@ -82,9 +82,6 @@ public:
     QSet<QString> images(const LiveText &live) const;
     // Each card's title, "New note" for an empty one.
     QStringList titles(const LiveText &live) const;
-    // Every occurrence of the query in the notes' texts, the hits' notes being positions
-    // in the list; the texts are decoded one at a time, never all at once.
-    QList<SearchHit> search(const QString &query, const LiveText &live) const;
 
 private:
     void reindex();

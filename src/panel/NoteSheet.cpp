@@ -234,17 +234,22 @@ void NoteSheet::pasteIntoFocusedNote()
         c->textView()->paste();
 }
 
-QList<SearchHit> NoteSheet::search(const QString &query) const
+qsizetype NoteSheet::countMatches(const Search::Pattern &pattern, qsizetype at) const
 {
-    return m_notes.search(query, liveText());
+    if (at < 0 || at >= m_notes.size())
+        return 0;
+    const NoteRecord &record = m_notes[at];
+    if (const NoteCard *c = m_view->existingCard(record.id))
+        return pattern.count(c->text());
+    return pattern.countUtf8(record.text);
 }
 
-QList<SearchHit> NoteSheet::searchNote(const QString &query, const QString &id) const
+QList<TextRange> NoteSheet::matchesIn(const Search::Pattern &pattern, const QString &id) const
 {
     const std::optional<qsizetype> at = m_notes.positionOf(id);
     if (!at)
         return {};
-    return Search::run(query, QStringList{noteText(m_notes[*at])});
+    return pattern.ranges(noteText(m_notes[*at]));
 }
 
 LiveText NoteSheet::liveText() const

@@ -2,6 +2,7 @@
 
 #include "model/ListStyle.h"
 #include "model/NoteIndex.h"
+#include "model/Search.h"
 #include "model/SearchHit.h"
 #include "panel/AgeLabels.h"
 #include "panel/DeleteConfirmation.h"
@@ -77,11 +78,11 @@ public:
     qsizetype noteCount() const { return m_notes.size(); }
     // The notes' texts in sheet order, as their cards or files hold them.
     QStringList noteTexts() const { return m_notes.texts(liveText()); }
-    // Every occurrence of the query in the notes' texts, the hits' notes being positions on
-    // the sheet; the texts are decoded one at a time, never all at once.
-    QList<SearchHit> search(const QString &query) const;
-    // The same in one note; none for a note not on the sheet.
-    QList<SearchHit> searchNote(const QString &query, const QString &id) const;
+    // How many matches of a prepared query the note at a position holds, in its live text
+    // while it has a card, else in its stored bytes (not decoded).
+    qsizetype countMatches(const Search::Pattern &pattern, qsizetype at) const;
+    // The matches in one note's text; none for a note not on the sheet.
+    QList<TextRange> matchesIn(const Search::Pattern &pattern, const QString &id) const;
     const NoteIndex &noteIndex() const { return m_index.index(); }
     // The list style the cards were last built in.
     ListStyle style() const { return m_view->style(); }

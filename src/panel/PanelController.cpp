@@ -78,11 +78,14 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
 
     // Search runs over the texts the sheet holds; an engaged search keeps the panel open and
     // gives it the full height.
-    m_search = new PanelSearch(
-        [sheet](const QString &query) {
-            return PanelSearch::Notes{sheet->visibleNoteIDs(), sheet->search(query)};
-        },
-        [sheet](const QString &query, const QString &id) { return sheet->searchNote(query, id); }, this);
+    m_search = new PanelSearch(PanelSearch::Notes{[sheet] { return sheet->visibleNoteIDs(); },
+                                                  [sheet](const Search::Pattern &pattern, qsizetype at) {
+                                                      return sheet->countMatches(pattern, at);
+                                                  },
+                                                  [sheet](const Search::Pattern &pattern, const QString &id) {
+                                                      return sheet->matchesIn(pattern, id);
+                                                  }},
+                               this);
     // The matches follow the notes' texts as they change, one note at a time.
     connect(sheet, &NoteSheet::noteTextChanged, m_search, &PanelSearch::noteEdited);
     connect(sheet, &NoteSheet::notesArranged, m_search, &PanelSearch::notesRearranged);
@@ -766,7 +769,7 @@ void PanelController::accessibilityDisplayChanged()
 void PanelController::refreshStatusBar()
 {
     m_chrome->setStatusText(PanelChrome::statusLine(m_chrome->searchField()->query().trimmed(),
-                                                    m_search->hits().size(), m_search->notesWithHits(),
+                                                    m_search->hitCount(), m_search->notesWithHits(),
                                                     m_sheet->indexWriteFailed(), m_sheet->noteCount()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Search.h"
 #include "model/SearchHit.h"
 #include "panel/SearchPresentation.h"
 
@@ -15,40 +16,47 @@
 
 namespace varnel {
 
-// The search across all notes that the search field drives: the query, its matches over
-// the notes' texts as the sheet holds them, the current match and the pause after typing.
+// The search across all notes that the search field drives: the query, how many matches
+// each note holds, the current match and the pause after typing. It keeps counts, not the
+// matches themselves: the ranges of a note are found again when it is shown or stepped
+// into, so a query with millions of matches costs no more memory than one with a few. A
+// search over many notes runs a slice at a time between the event loop's other work, and a
+// newer query drops an older one still running.
 // It decides nothing about views: the owner shows `presentation()` on the sheet and
 // `statusText()` in the field, and moves the focus when the current match moves.
 class PanelSearch : public QObject {
     Q_OBJECT
 
 public:
-    // The notes' IDs in sheet order and the query's matches in them, the hits' `tab` being
-    // positions in `ids`; asked for at each search. The owner searches the texts where they
-    // are held, so a search does not need every text decoded at once.
+    // What the search asks of the notes' owner, who holds the texts.
     struct Notes {
-        QStringList ids;
-        QList<SearchHit> hits;
+        // The notes' IDs in sheet order; positions below are positions in this list.
+        std::function<QStringList()> ids;
+        // How many matches the note at a position holds now.
+        std::function<qsizetype(const Search::Pattern &, qsizetype position)> count;
+        // The matches in one note's text as it is now.
+        std::function<QList<TextRange>(const Search::Pattern &, const QString &id)> ranges;
     };
-    using NoteSource = std::function<Notes(const QString &query)>;
-    // The query's matches in one note's text as the sheet holds it now.
-    using OneNote = std::function<QList<SearchHit>(const QString &query, const QString &id)>;
 
     static constexpr std::chrono::milliseconds debounce{150};
+    // How long one slice of a search may keep the event loop waiting, unless set otherwise.
+    static constexpr std::chrono::milliseconds defaultSlice{8};
 
-    explicit PanelSearch(NoteSource notes, OneNote oneNote = {}, QObject *parent = nullptr);
+    explicit PanelSearch(Notes notes, QObject *parent = nullptr);
 
     // Typing: a query that trims to nothing searches at once (the sheet comes back without
     // delay); any other waits for a pause in the typing.
     void queryEdited(const QString &query);
-    // Searches for the query now, dropping a search still waiting.
+    // Searches for the query now, dropping a search still waiting or running.
     void searchNow(const QString &query);
     // Searches again for the query in effect, the first match current but not moved to (the
     // field was opened again).
     void rerun();
     // No query, no matches, nothing waiting.
     void clear();
-    bool isPending() const { return m_debounce.isActive(); }
+    // A search waits for the pause in typing, or is still running.
+    bool isPending() const { return m_debounce.isActive() || m_pass.has_value(); }
+    void setSlice(std::chrono::milliseconds slice) { m_slice = slice; }
 
     // A note's text changed: only that note is searched again, and the current match stays
     // the same match, moved along by the edit (the next one when the edit took it away). A
@@ -63,12 +71,13 @@ public:
     const QString &query() const { return m_query; }
     // The query trimmed of white space and line breaks: what decides whether a search shows.
     QString trimmedQuery() const;
-    const QList<SearchHit> &hits() const { return m_hits; }
+    qsizetype hitCount() const { return m_total; }
     int currentIndex() const { return m_index; }
-    std::optional<SearchHit> currentHit() const;
+    // The current match: `tab` is its note's position, `range` where it is in the text.
+    std::optional<SearchHit> currentHit() const { return m_current; }
     const QStringList &noteIDs() const { return m_ids; }
     // Different notes holding matches.
-    qsizetype notesWithHits() const;
+    qsizetype notesWithHits() const { return m_counts.size(); }
 
     // Makes the match at `index` current; nothing when there is no such match.
     void focusResult(int index);
@@ -89,20 +98,47 @@ signals:
     void presentationChanged();
 
 private:
-    void run();
-    // A search the user asked for: the first match becomes current and is shown.
-    void runAndFocus();
-    // The hits of the note at `position`: [first, last) in `m_hits`.
-    std::pair<qsizetype, qsizetype> hitsOf(int position) const;
+    struct NoteCount {
+        int position = 0;
+        qsizetype count = 0;
+        // Matches in the notes above it.
+        qsizetype before = 0;
+    };
+    // What becomes of the current match once a search has run.
+    enum class Then { focusFirst, firstUnmoved, keepCurrent };
+    struct Pass {
+        Search::Pattern pattern;
+        QStringList ids;
+        QList<NoteCount> counts;
+        qsizetype next = 0;
+        Then then = Then::firstUnmoved;
+        // The note and the match in it that were current, for `keepCurrent`.
+        QString keptNote;
+        qsizetype keptOrdinal = 0;
+    };
 
-    NoteSource m_notes;
-    OneNote m_oneNote;
-    QSet<QString> m_madeDuringSearch;
+    void start(Then then);
+    void runSlice();
+    void finish();
+    // The entry of the note at `position` in `m_counts`, or where it would go.
+    qsizetype entryAt(int position) const;
+    void recount();
+    // Finds the current match's range again (the texts are not kept).
+    void locateCurrent();
+
+    Notes m_notes;
     QString m_query;
-    QList<SearchHit> m_hits;
+    Search::Pattern m_pattern;
     QStringList m_ids;
+    QList<NoteCount> m_counts;
+    qsizetype m_total = 0;
     int m_index = 0;
+    std::optional<SearchHit> m_current;
+    QSet<QString> m_madeDuringSearch;
+    std::optional<Pass> m_pass;
     QTimer m_debounce;
+    QTimer m_sliceTimer;
+    std::chrono::milliseconds m_slice = defaultSlice;
 };
 
 } // namespace varnel

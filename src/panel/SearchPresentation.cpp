@@ -8,7 +8,10 @@ void SearchPresentation::applyTo(NoteCard *card) const
 {
     const QString &id = card->id();
     const bool current = isCurrent(id);
-    card->setSearchHighlights(matches.value(id), current ? currentMatch : std::nullopt);
+    // The matches are found in the card's own text, as it is now.
+    card->setSearchHighlights(notesWithMatches.contains(id) ? pattern.ranges(card->text())
+                                                            : QList<TextRange>(),
+                              current ? currentMatch : std::nullopt);
     card->setSearchRevealed(current);
     card->setOpacity(isDimmed(id) ? dimmedOpacity : 1.0);
 }

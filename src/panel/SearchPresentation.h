@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/Search.h"
 #include "model/TextRange.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -13,14 +13,15 @@ namespace varnel {
 class NoteCard;
 
 // How the sheet shows a search: which notes have matches (the others are dimmed while a
-// query is present), where the matches are, and which note holds the current match (a
-// collapsed note opens while it does). The default shows no search at all.
+// query is present), the query whose matches a card highlights in its own text, and which
+// note holds the current match (a collapsed note opens while it does). The default shows
+// no search at all.
 struct SearchPresentation {
     bool dimsNotesWithoutMatches = false;
     QSet<QString> notesWithMatches;
     // Notes shown at full strength whatever they hold: those made while the search is open.
     QSet<QString> neverDimmed;
-    QHash<QString, QList<TextRange>> matches;
+    Search::Pattern pattern;
     std::optional<QString> currentNote;
     std::optional<TextRange> currentMatch;
 
@@ -36,8 +37,6 @@ struct SearchPresentation {
     void applyTo(NoteCard *card) const;
     // The card of a note looks different after a change from `old` to this.
     bool changesLook(const SearchPresentation &old, const QString &id) const;
-
-    bool operator==(const SearchPresentation &) const = default;
 };
 
 } // namespace varnel

@@ -3,6 +3,21 @@
 // The notes' texts, with or without their cards.
 namespace {
 
+// The sheet's own count of a query in every note, and the ranges it finds in each note
+// with matches, beside a search of every text decoded.
+void expectSheetFinds(NoteSheet &sheet, const QString &query, const QStringList &texts)
+{
+    const Search::Pattern pattern(query);
+    const QStringList ids = sheet.visibleNoteIDs();
+    for (qsizetype at = 0; at < texts.size(); ++at) {
+        QList<TextRange> want;
+        for (const SearchHit &hit : Search::run(query, {texts[at]}))
+            want.append(hit.range);
+        EXPECT_EQ(sheet.countMatches(pattern, at), want.size()) << query.toStdString() << " in note " << at;
+        EXPECT_EQ(sheet.matchesIn(pattern, ids[at]), want) << query.toStdString() << " in note " << at;
+    }
+}
+
 TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCards)
 {
     startWithLongSheet();
@@ -22,25 +37,17 @@ TEST_F(LongSheetTest, TheTextsOfAllNotesAreThereForASearchWithOrWithoutTheirCard
     const QList<SearchHit> hits = Search::run(QStringLiteral("QUOKKA"), texts);
     ASSERT_EQ(hits.size(), 1);
     EXPECT_EQ(hits[0].tab, far);
-    // The sheet's own search, which decodes one text at a time, finds the same.
-    for (const QString &query :
-         {QStringLiteral("QUOKKA"), QStringLiteral("note 1"), QStringLiteral("line")}) {
-        const QList<SearchHit> all = Search::run(query, texts);
-        const QList<SearchHit> sheetHits = sheet().search(query);
-        ASSERT_EQ(sheetHits.size(), all.size()) << query.toStdString();
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            EXPECT_EQ(sheetHits[i].tab, all[i].tab);
-            EXPECT_EQ(sheetHits[i].range, all[i].range);
-            EXPECT_EQ(sheetHits[i].line, all[i].line);
-        }
-    }
+    // The sheet's own search, which counts in the stored bytes of notes without a card,
+    // finds the same.
+    for (const QString &query : {QStringLiteral("QUOKKA"), QStringLiteral("note 1"), QStringLiteral("line")})
+        expectSheetFinds(sheet(), query, texts);
     // The report's title of a note without a card comes from its text as well.
     EXPECT_EQ(sheet().tabLabels()[count - 1], QStringLiteral("Note 0"));
 }
 
-// The sheet passes over notes of ASCII text that lack the query's letters without decoding
-// them; it finds exactly what a search of every text finds, queries that fold to ASCII
-// from other letters included.
+// The sheet counts in the stored bytes of notes without a card, never decoding them; it
+// finds exactly what a search of every text finds, queries that fold to ASCII from other
+// letters included.
 TEST_F(LongSheetTest, TheSheetsSearchFindsWhatASearchOfEveryTextFinds)
 {
     startWithLongSheet({{count - 2, "Stra\xc3\x9f"
@@ -52,12 +59,10 @@ TEST_F(LongSheetTest, TheSheetsSearchFindsWhatASearchOfEveryTextFinds)
     const QStringList texts = sheet().noteTexts();
     for (const char *query : {"STRASSE", "\xc3\x9f", "caf\xc3\xa9", "CAFE", "\xef\xac\x81",
                               "\xe6\x97\xa5\xe6\x9c\xac", "line", "note 39", " ", "zebra"}) {
-        const QString q = QString::fromUtf8(query);
-        const QList<SearchHit> all = Search::run(q, texts);
-        EXPECT_EQ(sheet().search(q), all) << query;
+        expectSheetFinds(sheet(), QString::fromUtf8(query), texts);
     }
-    EXPECT_EQ(sheet().search(QStringLiteral("strasse")).size(), 2);
-    EXPECT_EQ(sheet().search(QStringLiteral("cafe")).size(), 3);
+    EXPECT_EQ(sheet().countMatches(Search::Pattern(QStringLiteral("strasse")), count - 2), 1);
+    EXPECT_EQ(sheet().countMatches(Search::Pattern(QStringLiteral("cafe")), count - 4), 1);
 }
 
 } // namespace
@@ -67,11 +72,6 @@ namespace {
 NoteRef ref(const char *id, bool bookmarked = false, bool collapsed = false)
 {
     return NoteRef(QString::fromLatin1(id), false, NoteRef::epoch(), bookmarked, collapsed);
-}
-
-LiveText noCards()
-{
-    return [](const QString &) { return std::nullopt; };
 }
 
 TEST(NoteList, BookmarkedNotesComeFirstAndWhatIsKnownOfANoteCarriesOver)
@@ -119,7 +119,7 @@ TEST(NoteList, ARecordKnowsItsLinesWhetherItIsASCIIAndWhereItsTitleIs)
     EXPECT_EQ(record.head(), QByteArrayView("plain"));
 }
 
-TEST(NoteList, TextsTitlesImagesAndSearchTakeACardsLiveTextOverTheRecord)
+TEST(NoteList, TextsTitlesAndImagesTakeACardsLiveTextOverTheRecord)
 {
     NoteList notes;
     notes.arrange({ref("a"), ref("b"), ref("c")});
@@ -137,12 +137,6 @@ TEST(NoteList, TextsTitlesImagesAndSearchTakeACardsLiveTextOverTheRecord)
     EXPECT_EQ(notes.titles(live),
               (QStringList{"Typed", "New note", QStringLiteral("caf\u00e9 ![y](attachments/kept.png)")}));
     EXPECT_EQ(notes.images(live), (QSet<QString>{"new.png", "kept.png"}));
-    const QList<SearchHit> hits = notes.search(QStringLiteral("words"), live);
-    ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(hits[0].tab, 0);
-    EXPECT_EQ(notes.search(QStringLiteral("stored"), live).size(), 0) << "the record's text is out of date";
-    EXPECT_EQ(notes.search(QStringLiteral("CAF\u00c9"), noCards()).size(), 1) << "a text that is not ASCII";
-    EXPECT_EQ(notes.search(QStringLiteral("stored"), noCards()).size(), 1);
 }
 
 } // namespace

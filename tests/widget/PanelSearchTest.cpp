@@ -174,7 +174,7 @@ TEST_F(PanelSearchTest, ResultKeysStepRoundAndAreUsedUpWithoutMatches)
     write("C", "x y x y x");
     panel.sheet().reloadNotes(false);
     panel.performSearch(QStringLiteral("x"));
-    ASSERT_EQ(panel.search().hits().size(), 3);
+    ASSERT_EQ(panel.search().hitCount(), 3);
     panel.search().focusResult(2);
     EXPECT_TRUE(panel.perform(next));
     EXPECT_EQ(panel.search().currentIndex(), 0);

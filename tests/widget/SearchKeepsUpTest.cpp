@@ -281,3 +281,51 @@ TEST_F(SearchKeepsUpTest, TheCountIsNeverCutOff)
         }
     }
 }
+
+// A search over many notes runs a slice at a time, and a newer query drops the older one
+// before it has read every note; what it counts in the end is the newer query's alone.
+TEST(PanelSearchSlices, ANewerQueryDropsAnOlderOneStillRunning)
+{
+    QStringList ids;
+    QStringList texts;
+    for (int i = 0; i < 400; ++i) {
+        ids << QStringLiteral("n%1").arg(i);
+        texts << (i % 4 == 0 ? QStringLiteral("a b a") : QStringLiteral("a a a"));
+    }
+    QHash<QString, int> counted; // notes read, by query
+    QString lastQuery;
+    PanelSearch search(PanelSearch::Notes{[&] { return ids; },
+                                          [&](const Search::Pattern &pattern, qsizetype at) {
+                                              ++counted[lastQuery];
+                                              return pattern.count(texts[at]);
+                                          },
+                                          [&](const Search::Pattern &pattern, const QString &id) {
+                                              return pattern.ranges(texts[ids.indexOf(id)]);
+                                          }});
+    // Every slice reads as few notes as it may.
+    search.setSlice(std::chrono::milliseconds(0));
+    int searches = 0;
+    QObject::connect(&search, &PanelSearch::searched, [&] { ++searches; });
+
+    lastQuery = QStringLiteral("a");
+    search.searchNow(lastQuery);
+    EXPECT_TRUE(search.isPending()) << "the search gives the event loop a turn";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(search.isPending());
+    EXPECT_EQ(searches, 0) << "nothing is shown of a search half done";
+    lastQuery = QStringLiteral("b");
+    search.queryEdited(lastQuery);
+    search.searchNow(lastQuery);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !search.isPending(); }, 5000));
+    EXPECT_LT(counted.value(QStringLiteral("a")), ids.size()) << "the older query stopped early";
+    EXPECT_EQ(counted.value(QStringLiteral("b")), ids.size());
+    EXPECT_EQ(search.hitCount(), 100);
+    EXPECT_EQ(search.notesWithHits(), 100);
+    EXPECT_EQ(search.statusText(), QStringLiteral("1 of 100"));
+    ASSERT_TRUE(search.currentHit());
+    EXPECT_EQ(search.currentHit()->range, (TextRange{2, 1}));
+    // Stepping finds the ranges of the note stepped into again.
+    search.previousResult();
+    EXPECT_EQ(search.currentHit()->tab, 396);
+    EXPECT_EQ(searches, 1);
+}
