@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <array>
+#include <bitset>
 #include <memory>
 #include <mutex>
 #include <unicode/uchar.h>
@@ -411,7 +412,9 @@ void forEachMatch(const char16_t *units, qsizetype count, const std::u16string &
 }
 
 // Skips, sixteen bytes at a time where the processor allows, every ASCII byte that cannot
-// begin an occurrence; anything beyond ASCII stops the skip and is decoded by the caller.
+// begin an occurrence: one that does not fold to the query's first unit, or that is followed
+// by an ASCII byte not folding to its second. Anything beyond ASCII stops the skip; a
+// two-byte letter is then judged by a table of the letters that fold to the first unit.
 class ByteStartFinder {
 public:
     explicit ByteStartFinder(const std::u16string &query)
@@ -419,22 +422,40 @@ public:
         const char16_t first = query.front();
         for (char16_t c = 0; c < 128; ++c)
             m_asciiStarts[c] = asciiLower(c) == first;
+        for (char16_t c = 0x80; c < 0x800; ++c) {
+            Fold fold;
+            fold.at(&c, 1, 0);
+            m_twoByteStarts[c] = fold.length > 0 && fold.units[0] == first;
+        }
         m_firstIsAscii = first < 0x80;
 #if defined(__SSE2__)
         m_first = _mm_set1_epi8(char(m_firstIsAscii ? first : 0));
         m_firstUpper = _mm_set1_epi8(char(m_firstIsAscii ? asciiUpper(first) : 0));
+        m_hasSecond = m_firstIsAscii && query.size() > 1 && query[1] < 0x80;
+        if (m_hasSecond) {
+            m_second = _mm_set1_epi8(char(query[1]));
+            m_secondUpper = _mm_set1_epi8(char(asciiUpper(query[1])));
+        }
 #endif
     }
 
     qsizetype next(const uchar *bytes, qsizetype position, qsizetype count) const
     {
 #if defined(__SSE2__)
-        while (position + 16 <= count) {
+        const qsizetype lookahead = m_hasSecond ? 1 : 0;
+        while (position + 16 + lookahead <= count) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + position));
-            __m128i starts =
-                _mm_or_si128(_mm_cmpeq_epi8(chunk, m_first), _mm_cmpeq_epi8(chunk, m_firstUpper));
-            if (!m_firstIsAscii)
-                starts = _mm_setzero_si128();
+            __m128i starts = _mm_setzero_si128();
+            if (m_firstIsAscii)
+                starts = _mm_or_si128(_mm_cmpeq_epi8(chunk, m_first), _mm_cmpeq_epi8(chunk, m_firstUpper));
+            if (m_hasSecond) {
+                // A byte beyond ASCII after the first may be a letter folding to the second.
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + position + 1));
+                const __m128i second = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(next, m_second), _mm_cmpeq_epi8(next, m_secondUpper)),
+                    _mm_cmplt_epi8(next, _mm_setzero_si128()));
+                starts = _mm_and_si128(starts, second);
+            }
             const unsigned mask = unsigned(_mm_movemask_epi8(starts)) | unsigned(_mm_movemask_epi8(chunk));
             if (mask != 0)
                 return position + qsizetype(__builtin_ctz(mask));
@@ -450,13 +471,26 @@ public:
     {
         return m_asciiStarts[c];
     }
+    // A well-formed two-byte letter at `position` that cannot begin an occurrence.
+    bool skipsTwoByteLetter(const uchar *bytes, qsizetype position, qsizetype count) const
+    {
+        const uchar lead = bytes[position];
+        if ((lead & 0xe0) != 0xc0 || lead < 0xc2 || position + 1 >= count ||
+            (bytes[position + 1] & 0xc0) != 0x80)
+            return false;
+        return !m_twoByteStarts[size_t((lead & 0x1f) << 6 | (bytes[position + 1] & 0x3f))];
+    }
 
 private:
     std::array<bool, 128> m_asciiStarts{};
+    std::bitset<0x800> m_twoByteStarts;
     bool m_firstIsAscii = true;
 #if defined(__SSE2__)
     __m128i m_first;
     __m128i m_firstUpper;
+    __m128i m_second = _mm_setzero_si128();
+    __m128i m_secondUpper = _mm_setzero_si128();
+    bool m_hasSecond = false;
 #endif
 };
 
@@ -477,6 +511,9 @@ qsizetype countUtf8(const uchar *bytes, qsizetype count, const std::u16string &q
                 ++position;
                 continue;
             }
+        } else if (starts.skipsTwoByteLetter(bytes, position, count)) {
+            position += 2;
+            continue;
         } else {
             fold.atUtf8(bytes, count, position);
             size = fold.size;
