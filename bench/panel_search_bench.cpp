@@ -94,6 +94,9 @@ void BM_SearchFiredToPainted(benchmark::State &state)
     for (auto _ : state) {
         clock.start();
         shown.controller.performSearch(queries[turn % 2]);
+        // A search over many notes runs in slices: to its last one.
+        while (shown.controller.search().isPending())
+            QCoreApplication::processEvents();
         turn += step;
         searched += clock.nsecsElapsed();
         clock.start();
@@ -119,8 +122,11 @@ void BM_SearchFiredToPresented(benchmark::State &state)
     ShownPanel shown;
     const QString queries[] = {bench::NoteCorpus::rareWord, bench::NoteCorpus::accentedWord};
     int turn = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         shown.controller.performSearch(queries[turn++ % 2]);
+        while (shown.controller.search().isPending())
+            QCoreApplication::processEvents();
+    }
     countResults(state, shown.controller);
 }
 BENCHMARK(BM_SearchFiredToPresented)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

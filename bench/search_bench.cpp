@@ -53,6 +53,30 @@ void BM_SearchPlainCapitals(benchmark::State &state)
     searchFor(state, QStringLiteral("CAFE"));
 }
 
+// What the panel does for each note without a card: count a prepared query in the note's
+// stored UTF-8, undecoded. The first argument is the number of notes, the second picks the
+// query: a rare word, an accented one, and one letter (millions of matches at 10,000).
+void BM_CountInStoredBytes(benchmark::State &state)
+{
+    static std::map<int, QList<QByteArray>> stored;
+    QList<QByteArray> &bytes = stored[int(state.range(0))];
+    if (bytes.isEmpty()) {
+        for (const QString &note : corpus(int(state.range(0))))
+            bytes.append(note.toUtf8());
+    }
+    const QString queries[] = {NoteCorpus::rareWord, NoteCorpus::accentedWord, QStringLiteral("a")};
+    const Search::Pattern pattern(queries[state.range(1)]);
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QByteArray &note : bytes)
+            hits += pattern.countUtf8(note);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_CountInStoredBytes)->ArgsProduct({{1000, 10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SearchRareWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAccentedWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPlainCapitals)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
