@@ -3,6 +3,7 @@
 #include "model/NoteStore.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteState.h"
+#include "panel/NoteTextLoader.h"
 
 #include <algorithm>
 
@@ -76,6 +77,23 @@ FolderReconciler::Contents FolderReconciler::load(const QString &id)
     m_saver->cancelPending(id);
     m_saver->noteLoaded(id, state, contents.editable ? contents.text : QString());
     return contents;
+}
+
+std::optional<FolderReconciler::Contents> FolderReconciler::adopt(const LoadedNote &note)
+{
+    if (const std::optional<QString> unsaved = m_saver->unsavedText(note.id))
+        return Contents{*unsaved, true};
+    NoteState state;
+    std::optional<Contents> instead;
+    if (note.error) {
+        state.canWrite = false;
+        instead = Contents{unreadableMessage(note.id, *note.error), false};
+    } else {
+        state.lastModified = note.modified;
+    }
+    m_saver->cancelPending(note.id);
+    m_saver->noteLoaded(note.id, state, note.error ? QSet<QString>() : note.images);
+    return instead;
 }
 
 QString FolderReconciler::hiddenTitle(const NoteRef &ref)

@@ -15,6 +15,7 @@ namespace varnel {
 class NoteSaver;
 class NoteStore;
 struct NoteFile;
+struct LoadedNote;
 
 // What the sheet knows of the notes folder, which other programs change too: which notes
 // it holds, when each file last changed, and what a note's text is (its unsaved typing,
@@ -41,6 +42,10 @@ public:
     bool changedOnDisk(const QString &id);
     // The text a note shows; the saver learns what its file held.
     Contents load(const QString &id);
+    // The same for a file read on the reading thread: the saver learns what it held, and the
+    // text to show instead of the file's bytes comes back (unsaved typing, or why the file
+    // could not be read); nothing when the bytes read are the note's text.
+    std::optional<Contents> adopt(const LoadedNote &note);
     // A note's title while it is hidden, read from its file when that changed.
     QString hiddenTitle(const NoteRef &ref);
     void forget(const QString &id) { m_hiddenTitles.remove(id); }

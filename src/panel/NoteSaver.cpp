@@ -34,7 +34,12 @@ void NoteSaver::cancelPending(const QString &id)
 
 void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QString &text)
 {
-    m_namedThisRun.unite(Attachments::referenced(text));
+    noteLoaded(id, state, Attachments::referenced(text));
+}
+
+void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QSet<QString> &images)
+{
+    m_namedThisRun.unite(images);
     // The file's text replaces whatever was waiting to be written.
     cancelPending(id);
     m_unsaved.remove(id);

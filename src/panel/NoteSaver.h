@@ -37,6 +37,8 @@ public:
     // A note's file was just read (or found unreadable): its state starts over and
     // waiting typing is dropped. `text` is what the file held.
     void noteLoaded(const QString &id, const NoteState &state, const QString &text = {});
+    // The same with the attachments the text names found already (off the interface thread).
+    void noteLoaded(const QString &id, const NoteState &state, const QSet<QString> &images);
     // The note is gone from the sheet or the folder.
     void forget(const QString &id);
     void forgetAll();

@@ -20,7 +20,7 @@ namespace varnel {
 
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
-      m_index(store), m_folder(new FolderReconciler(store, saver, this)),
+      m_index(store), m_folder(new FolderReconciler(store, saver, this)), m_loader(new NoteTextLoader(this)),
       m_view(new SheetView(m_notes, chrome, this))
 {
     if (!m_now)
@@ -36,6 +36,8 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
         emit holdChanged();
     });
     connect(m_view, &SheetView::dragCancelled, this, &NoteSheet::holdChanged);
+    connect(m_loader, &NoteTextLoader::loaded, this, &NoteSheet::textsLoaded);
+    connect(m_loader, &NoteTextLoader::finished, this, &NoteSheet::textsRead);
 }
 
 NoteSheet::~NoteSheet()
@@ -124,7 +126,41 @@ void NoteSheet::reloadNotes(bool preservingScroll)
     }
 }
 
-void NoteSheet::rebuildCards(bool reloadingContents)
+void NoteSheet::startReading()
+{
+    forgetFileDates();
+    m_index.load();
+    writeIndexBack();
+    rebuildCards(true, true);
+}
+
+void NoteSheet::textsLoaded(const QList<LoadedNote> &notes)
+{
+    for (const LoadedNote &note : notes) {
+        const std::optional<qsizetype> at = m_notes.positionOf(note.id);
+        // A note read here meanwhile (a new note's rebuild reads what is missing) keeps that.
+        if (!at || m_notes[*at].loaded)
+            continue;
+        NoteRecord &record = m_notes[*at];
+        if (const std::optional<FolderReconciler::Contents> instead = m_folder->adopt(note)) {
+            setNoteText(record, instead->text, instead->editable);
+            continue;
+        }
+        record.text = note.utf8;
+        record.lines = note.lines;
+        record.ascii = note.ascii;
+        record.loaded = true;
+        record.editable = true;
+        record.height = 0;
+        if (NoteCard *c = m_view->existingCard(record.id))
+            c->setText(QString::fromUtf8(record.text), true);
+    }
+    m_view->invalidate();
+    m_view->scheduleLayOut();
+    emit contentHeightChanged();
+}
+
+void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
 {
     // The sheet is laid out anew from the index, which a drag has not written yet.
     cancelDrag();
@@ -143,9 +179,17 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     const QStringList before = m_notes.ids();
     m_notes.arrange(m_index.index().visible());
     m_view->invalidate(true);
+    // Reading here, every text is read here.
+    if (!readingInBackground && reloadingContents)
+        m_loader->cancel();
+    QStringList toRead;
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (reloadingContents || !m_notes[i].loaded)
+        if (readingInBackground) {
+            m_notes[i].loaded = false;
+            toRead << m_notes[i].id;
+        } else if (reloadingContents || !m_notes[i].loaded) {
             loadContents(i);
+        }
         if (NoteCard *c = m_view->existingCard(m_notes[i].id))
             c->setBookmarked(m_notes[i].bookmarked);
     }
@@ -173,6 +217,8 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     emit contentHeightChanged();
     emit notesArranged();
     m_view->scheduleLayOut();
+    if (readingInBackground)
+        m_loader->load(m_store->directory(), toRead);
 }
 
 void NoteSheet::loadContents(qsizetype at)

@@ -8,6 +8,7 @@
 #include "panel/DeleteConfirmation.h"
 #include "panel/FolderReconciler.h"
 #include "panel/NoteList.h"
+#include "panel/NoteTextLoader.h"
 #include "panel/SearchPresentation.h"
 #include "panel/SheetIndex.h"
 #include "panel/SheetView.h"
@@ -56,7 +57,12 @@ public:
 
     // Loading.
     void reloadNotes(bool preservingScroll);
-    void rebuildCards(bool reloadingContents);
+    void rebuildCards(bool reloadingContents, bool readingInBackground = false);
+    // Loading at start: the index now, the texts on the reading thread, which hands them in
+    // batches; `textsRead` says they are all in. A rebuild that reads texts itself meanwhile
+    // drops the reading.
+    void startReading();
+    bool isReadingTexts() const { return m_loader->isLoading(); }
     // Other programs' changes are picked up whenever the panel opens; there is no watcher.
     void reconcileWithDisk();
     void reloadChangedOnDisk();
@@ -173,6 +179,8 @@ signals:
     void notesArranged();
     // A note was made in the sheet (it is on the sheet by now).
     void noteCreated(const QString &id);
+    // The texts read at start are all in.
+    void textsRead();
     // A drag over a note began (true) or ended (false).
     void dropTargetChanged(bool targeted);
     // A confirmation or a drag of a note began or ended.
@@ -189,6 +197,7 @@ private:
     // early.
     void presentCard(NoteCard *card);
     void loadContents(qsizetype at);
+    void textsLoaded(const QList<LoadedNote> &notes);
     void setNoteText(NoteRecord &record, const QString &text, bool editable);
     QString noteText(const NoteRecord &record) const;
     void noteEdited(NoteCard *card);
@@ -208,6 +217,7 @@ private:
     NoteList m_notes;
     SheetIndex m_index;
     FolderReconciler *m_folder;
+    NoteTextLoader *m_loader;
     SheetView *m_view;
     AgeLabels m_ageLabels;
     DeleteConfirmation m_confirmation;

@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace varnel {
 
@@ -84,7 +85,8 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
                                                   },
                                                   [sheet](const Search::Pattern &pattern, const QString &id) {
                                                       return sheet->matchesIn(pattern, id);
-                                                  }},
+                                                  },
+                                                  [sheet] { return !sheet->isReadingTexts(); }},
                                this);
     // The matches follow the notes' texts as they change, one note at a time.
     connect(sheet, &NoteSheet::noteTextChanged, m_search, &PanelSearch::noteEdited);
@@ -163,7 +165,14 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
 
     m_hotEdge->rearm();
     refreshStatusBar();
-    m_sheet->reloadNotes(false);
+    // The texts come in from the reading thread; a show or a search asked for before they
+    // are all in waits for them, the event loop running meanwhile.
+    connect(m_sheet, &NoteSheet::textsRead, this, [this] {
+        if (const std::optional<bool> forDrag = std::exchange(m_showAfterReading, std::nullopt))
+            show(*forDrag);
+    });
+    connect(m_sheet, &NoteSheet::textsRead, m_search, &PanelSearch::notesReady);
+    m_sheet->startReading();
 }
 
 PanelController::~PanelController()
@@ -188,6 +197,10 @@ void PanelController::show(bool forDrag)
 {
     if (m_isShown)
         return;
+    if (m_sheet->isReadingTexts()) {
+        m_showAfterReading = forDrag;
+        return;
+    }
     // With no screen at all there is nowhere to put the panel; it stays hidden.
     if (!m_window->targetScreen())
         return;
@@ -229,6 +242,7 @@ void PanelController::show(bool forDrag)
 
 void PanelController::hide()
 {
+    m_showAfterReading.reset();
     if (!m_isShown)
         return;
     m_isShown = false;
@@ -780,8 +794,9 @@ void PanelController::refreshHiddenNotes()
 
 void PanelController::sweepAttachmentsIfDue(bool force)
 {
-    // Images in typing not yet saved count as used.
-    if (m_saver->isSweepDue(force))
+    // Images in typing not yet saved count as used; until every text is read, the images
+    // they name are not known, and nothing is swept.
+    if (!m_sheet->isReadingTexts() && m_saver->isSweepDue(force))
         m_saver->sweepAttachments(m_sheet->imagesInCards());
 }
 

@@ -163,6 +163,8 @@ private:
     PanelSearch *m_search;
     CommandPalette *m_palette;
     bool m_isShown = false;
+    // A show asked for while the texts were being read (whether for a drag).
+    std::optional<bool> m_showAfterReading;
     bool m_isPresenting = false;
     bool m_keyMonitorInstalled = false;
     CommandTable m_commands;

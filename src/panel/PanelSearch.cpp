@@ -80,9 +80,15 @@ void PanelSearch::start(Then then)
     runSlice();
 }
 
+void PanelSearch::notesReady()
+{
+    if (m_pass)
+        start(m_pass->then);
+}
+
 void PanelSearch::runSlice()
 {
-    if (!m_pass)
+    if (!m_pass || (m_notes.ready && !m_notes.ready()))
         return;
     Pass &pass = *m_pass;
     QElapsedTimer clock;

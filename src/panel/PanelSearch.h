@@ -36,6 +36,8 @@ public:
         std::function<qsizetype(const Search::Pattern &, qsizetype position)> count;
         // The matches in one note's text as it is now.
         std::function<QList<TextRange>(const Search::Pattern &, const QString &id)> ranges;
+        // Every note's text is there to be searched; a search waits until it is.
+        std::function<bool()> ready;
     };
 
     static constexpr std::chrono::milliseconds debounce{150};
@@ -67,6 +69,8 @@ public:
     void notesRearranged();
     // A note made while the search is open is not dimmed while the user writes in it.
     void noteCreated(const QString &id);
+    // The notes' texts are all there now: a search waiting for them runs.
+    void notesReady();
 
     const QString &query() const { return m_query; }
     // The query trimmed of white space and line breaks: what decides whether a search shows.

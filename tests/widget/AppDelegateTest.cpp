@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "TextsRead.h"
 #include "app/HotKeyCenter.h"
 #include "app/SetupWizard.h"
 #include "app/settings/HotKeyRecorder.h"
@@ -74,6 +75,7 @@ protected:
     {
         delegate = std::make_unique<AppDelegate>(fake.platform(), center);
         delegate->applicationDidFinishLaunching();
+        EXPECT_TRUE(textsRead(delegate->controller()));
         return *delegate;
     }
 

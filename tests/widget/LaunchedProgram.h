@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextsRead.h"
 #include "app/AppDelegate.h"
 #include "app/HotKeyCenter.h"
 #include "fakes/FakePlatform.h"
@@ -39,6 +40,7 @@ protected:
             qunsetenv("VARNEL_AUTOMATION");
         delegate = std::make_unique<varnel::AppDelegate>(fake.platform(), center);
         delegate->applicationDidFinishLaunching();
+        EXPECT_TRUE(textsRead(delegate->controller()));
         return *delegate;
     }
 

@@ -2,6 +2,7 @@
 // resizing by the grip and following a change of settings.
 #include "views/PanelChrome.h"
 
+#include "TextsRead.h"
 #include "fakes/FakePlatform.h"
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
@@ -72,6 +73,7 @@ protected:
     PanelController &start()
     {
         controller = std::make_unique<PanelController>(fake.platform());
+        EXPECT_TRUE(textsRead(controller.get()));
         return *controller;
     }
 

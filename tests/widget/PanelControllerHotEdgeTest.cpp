@@ -1,3 +1,4 @@
+#include "TextsRead.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/HotEdgeWatcher.h"
@@ -31,6 +32,7 @@ protected:
         s.hotEdgeDwell = 0;
         setSettings(s);
         controller = std::make_unique<PanelController>(fake.platform());
+        ASSERT_TRUE(textsRead(controller.get()));
     }
 
     void TearDown() override

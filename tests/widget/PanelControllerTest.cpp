@@ -1,5 +1,6 @@
 #include "panel/PanelController.h"
 
+#include "TextsRead.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/NotePanel.h"
@@ -47,6 +48,7 @@ protected:
                              FakeScreens::make(QStringLiteral("EXTERNAL"), external)};
         fake.screens.pointer = QPoint(700, 400);
         controller = std::make_unique<PanelController>(fake.platform(), [this] { return now; });
+        ASSERT_TRUE(textsRead(controller.get()));
     }
 
     void TearDown() override

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextsRead.h"
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -57,6 +58,7 @@ protected:
     varnel::PanelController &start()
     {
         controller = std::make_unique<varnel::PanelController>(fake.platform(), [this] { return now; });
+        EXPECT_TRUE(textsRead(controller.get()));
         return *controller;
     }
 

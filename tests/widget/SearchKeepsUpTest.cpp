@@ -301,7 +301,8 @@ TEST(PanelSearchSlices, ANewerQueryDropsAnOlderOneStillRunning)
                                           },
                                           [&](const Search::Pattern &pattern, const QString &id) {
                                               return pattern.ranges(texts[ids.indexOf(id)]);
-                                          }});
+                                          },
+                                          {}});
     // Every slice reads as few notes as it may.
     search.setSlice(std::chrono::milliseconds(0));
     int searches = 0;
