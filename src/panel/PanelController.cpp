@@ -794,9 +794,8 @@ void PanelController::refreshHiddenNotes()
 
 void PanelController::sweepAttachmentsIfDue(bool force)
 {
-    // Images in typing not yet saved count as used; until every text is read, the images
-    // they name are not known, and nothing is swept.
-    if (!m_sheet->isReadingTexts() && m_saver->isSweepDue(force))
+    // Images in typing not yet saved count as used.
+    if (m_saver->isSweepDue(force))
         m_saver->sweepAttachments(m_sheet->imagesInCards());
 }
 

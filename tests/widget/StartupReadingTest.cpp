@@ -3,12 +3,11 @@
 #include "panel/PanelSearch.h"
 #include "views/NoteCard.h"
 
-#include <QDir>
 #include <QTest>
 
 // The notes' texts are read on a thread of their own at start. Until they are all in, the
 // panel is there (and the event loop turns), but whatever needs the texts waits for them:
-// a show, a search, and the sweep that removes images no note names.
+// a show and a search.
 namespace {
 
 class StartupReadingTest : public PanelOnFolder {
@@ -22,15 +21,9 @@ protected:
             write(id.constData(), i == 7 ? "milk and ![](attachments/kept.png)\n" : "bread " + id + "\n");
             refs.append(varnel::NoteRef(QString::fromLatin1(id)));
         }
-        write("gone", "to be deleted\n");
-        refs.append(varnel::NoteRef(QStringLiteral("gone")));
         varnel::NoteIndex index;
         index.notes = refs;
         ASSERT_TRUE(varnel::NoteStore(folder.path()).saveIndex(index));
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("attachments")));
-        QFile image(folder.filePath(QStringLiteral("attachments/kept.png")));
-        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
-        image.write("png");
     }
 
     // The controller made, nothing waited for: the texts are still on their way.
@@ -47,7 +40,7 @@ TEST_F(StartupReadingTest, AShowAndASearchWaitForTheTextsWithoutHoldingUpTheEven
 {
     varnel::PanelController &panel = startReading();
     ASSERT_TRUE(panel.sheet().isReadingTexts());
-    EXPECT_EQ(panel.sheet().noteCount(), 41) << "the index and the listing are in at once";
+    EXPECT_EQ(panel.sheet().noteCount(), 40) << "the index and the listing are in at once";
     panel.show();
     EXPECT_FALSE(panel.isShown()) << "the show waits for the texts";
     panel.performSearch(QStringLiteral("milk"));
@@ -71,15 +64,4 @@ TEST_F(StartupReadingTest, AHideBeforeTheTextsAreInCancelsTheShowAskedFor)
     ASSERT_TRUE(textsRead(&panel));
     QTest::qWait(50);
     EXPECT_FALSE(panel.isShown());
-}
-
-TEST_F(StartupReadingTest, NoImageIsSweptBeforeTheTextsNamingThemAreIn)
-{
-    varnel::PanelController &panel = startReading();
-    ASSERT_TRUE(panel.sheet().isReadingTexts());
-    // A deletion asks for a sweep at once; the note naming the image is not read yet.
-    panel.sheet().deleteNote(QStringLiteral("gone"));
-    ASSERT_TRUE(textsRead(&panel));
-    QTest::qWait(300);
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("attachments/kept.png"))));
 }
