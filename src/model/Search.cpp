@@ -188,15 +188,15 @@ struct Fold {
 };
 
 struct Utf16Units {
-    const char16_t *units;
+    const char16_t *data;
     qsizetype count;
-    void fold(Fold &f, qsizetype position) const { f.at(units, count, position); }
+    void fold(Fold &f, qsizetype position) const { f.at(data, count, position); }
 };
 
 struct Utf8Bytes {
-    const uchar *bytes;
+    const uchar *data;
     qsizetype count;
-    void fold(Fold &f, qsizetype position) const { f.atUtf8(bytes, count, position); }
+    void fold(Fold &f, qsizetype position) const { f.atUtf8(data, count, position); }
 };
 
 // The end of the occurrence of the folded query that begins at `start`, or -1. An
@@ -364,6 +364,11 @@ public:
     {
         return m_asciiStarts[c];
     }
+    // Letters beyond ASCII are folded by the caller, one by one.
+    qsizetype skippedLetter(const char16_t *, qsizetype, qsizetype) const
+    {
+        return 0;
+    }
 
 private:
     std::array<bool, 128> m_asciiStarts{};
@@ -375,41 +380,6 @@ private:
     bool m_hasSecond = false;
 #endif
 };
-
-// Calls `found(start, end)` for every non-overlapping occurrence, in order.
-template <typename Found>
-void forEachMatch(const char16_t *units, qsizetype count, const std::u16string &query,
-                  const StartFinder &starts, Found &&found)
-{
-    const char16_t first = query.front();
-    const Utf16Units text{units, count};
-    Fold fold;
-    qsizetype position = 0;
-    while ((position = starts.next(units, position, count)) < count) {
-        const char16_t c = units[position];
-        qsizetype size = 1;
-        if (c < 0x80) {
-            if (!starts.asciiStarts(c)) {
-                ++position;
-                continue;
-            }
-        } else {
-            fold.at(units, count, position);
-            size = fold.size;
-            if (fold.length == 0 || fold.units[0] != first) {
-                position += size;
-                continue;
-            }
-        }
-        const qsizetype end = matchEnd(text, position, query);
-        if (end < 0) {
-            position += size;
-            continue;
-        }
-        found(position, end);
-        position = end;
-    }
-}
 
 // Skips, sixteen bytes at a time where the processor allows, every ASCII byte that cannot
 // begin an occurrence: one that does not fold to the query's first unit, or that is followed
@@ -471,14 +441,15 @@ public:
     {
         return m_asciiStarts[c];
     }
-    // A well-formed two-byte letter at `position` that cannot begin an occurrence.
-    bool skipsTwoByteLetter(const uchar *bytes, qsizetype position, qsizetype count) const
+    // The size of a well-formed two-byte letter at `position` that cannot begin an
+    // occurrence; 0 for anything else.
+    qsizetype skippedLetter(const uchar *bytes, qsizetype position, qsizetype count) const
     {
         const uchar lead = bytes[position];
         if ((lead & 0xe0) != 0xc0 || lead < 0xc2 || position + 1 >= count ||
             (bytes[position + 1] & 0xc0) != 0x80)
-            return false;
-        return !m_twoByteStarts[size_t((lead & 0x1f) << 6 | (bytes[position + 1] & 0x3f))];
+            return 0;
+        return m_twoByteStarts[size_t((lead & 0x1f) << 6 | (bytes[position + 1] & 0x3f))] ? 0 : 2;
     }
 
 private:
@@ -494,28 +465,27 @@ private:
 #endif
 };
 
-// The occurrences in UTF-8 text, counted where they stand, without decoding the text first.
-qsizetype countUtf8(const uchar *bytes, qsizetype count, const std::u16string &query,
-                    const ByteStartFinder &starts)
+// Calls `found(start, end)` for every non-overlapping occurrence, in order, in UTF-16
+// units or UTF-8 bytes, with the start finder made for that form.
+template <typename Text, typename Starts, typename Found>
+void forEachMatch(const Text &text, const std::u16string &query, const Starts &starts, Found &&found)
 {
     const char16_t first = query.front();
-    const Utf8Bytes text{bytes, count};
     Fold fold;
-    qsizetype found = 0;
     qsizetype position = 0;
-    while ((position = starts.next(bytes, position, count)) < count) {
-        const uchar c = bytes[position];
+    while ((position = starts.next(text.data, position, text.count)) < text.count) {
+        const auto c = text.data[position];
         qsizetype size = 1;
         if (c < 0x80) {
             if (!starts.asciiStarts(c)) {
                 ++position;
                 continue;
             }
-        } else if (starts.skipsTwoByteLetter(bytes, position, count)) {
-            position += 2;
+        } else if (const qsizetype letter = starts.skippedLetter(text.data, position, text.count)) {
+            position += letter;
             continue;
         } else {
-            fold.atUtf8(bytes, count, position);
+            text.fold(fold, position);
             size = fold.size;
             if (fold.length == 0 || fold.units[0] != first) {
                 position += size;
@@ -527,10 +497,9 @@ qsizetype countUtf8(const uchar *bytes, qsizetype count, const std::u16string &q
             position += size;
             continue;
         }
-        ++found;
+        found(position, end);
         position = end;
     }
-    return found;
 }
 
 void searchText(int tab, const QString &text, const std::u16string &query, const StartFinder &starts,
@@ -538,7 +507,7 @@ void searchText(int tab, const QString &text, const std::u16string &query, const
 {
     LineTracker lines(text);
     forEachMatch(
-        reinterpret_cast<const char16_t *>(text.utf16()), text.size(), query, starts,
+        Utf16Units{reinterpret_cast<const char16_t *>(text.utf16()), text.size()}, query, starts,
         [&](qsizetype start, qsizetype end) {
             lines.advance(start);
             hits.append(SearchHit{tab, TextRange{start, end - start}, lines.lineNumber(), lines.line()});
@@ -589,20 +558,21 @@ Search::Pattern::Pattern(const QString &query)
 
 qsizetype Search::Pattern::count(QStringView text) const
 {
-    if (!m_compiled)
-        return 0;
     qsizetype found = 0;
-    forEachMatch(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), m_compiled->folded,
-                 m_compiled->starts, [&](qsizetype, qsizetype) { ++found; });
+    if (m_compiled)
+        forEachMatch(Utf16Units{reinterpret_cast<const char16_t *>(text.utf16()), text.size()},
+                     m_compiled->folded, m_compiled->starts, [&](qsizetype, qsizetype) { ++found; });
     return found;
 }
 
 qsizetype Search::Pattern::countUtf8(QByteArrayView utf8) const
 {
-    if (!m_compiled)
-        return 0;
-    return varnel::countUtf8(reinterpret_cast<const uchar *>(utf8.data()), utf8.size(), m_compiled->folded,
-                             m_compiled->byteStarts);
+    // Where they stand: the text is not decoded first.
+    qsizetype found = 0;
+    if (m_compiled)
+        forEachMatch(Utf8Bytes{reinterpret_cast<const uchar *>(utf8.data()), utf8.size()}, m_compiled->folded,
+                     m_compiled->byteStarts, [&](qsizetype, qsizetype) { ++found; });
+    return found;
 }
 
 QList<TextRange> Search::Pattern::ranges(QStringView text) const
@@ -610,8 +580,8 @@ QList<TextRange> Search::Pattern::ranges(QStringView text) const
     QList<TextRange> found;
     if (!m_compiled)
         return found;
-    forEachMatch(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), m_compiled->folded,
-                 m_compiled->starts, [&](qsizetype start, qsizetype end) {
+    forEachMatch(Utf16Units{reinterpret_cast<const char16_t *>(text.utf16()), text.size()},
+                 m_compiled->folded, m_compiled->starts, [&](qsizetype start, qsizetype end) {
                      found.append(TextRange{start, end - start});
                  });
     return found;

@@ -68,20 +68,21 @@ long_count() {
     esac
     shot "$name" >/dev/null
 }
-long_count search-count-400-light
-write_config '{"animationDuration" : 0, "hideOnPointerExit" : false, "panelSize" : 280}'
-post VarnelReloadConfig
-wait_state panelSize 280
-long_count search-count-280-light
+# at_width WIDTH APPEARANCE: the panel that wide (config.json reloaded), then a long count.
+at_width() {
+    write_config "{\"animationDuration\" : 0, \"hideOnPointerExit\" : false, \"panelSize\" : $1}"
+    post VarnelReloadConfig
+    wait_state panelSize "$1"
+    long_count "search-count-$1-$2"
+}
+at_width 400 light
+at_width 280 light
 stop_app
 
 prefer_dark
 start_app
 show_with_keyboard
-long_count search-count-280-dark
-write_config '{"animationDuration" : 0, "hideOnPointerExit" : false}'
-post VarnelReloadConfig
-wait_state panelSize 400
-long_count search-count-400-dark
+at_width 280 dark
+at_width 400 dark
 stop_app
 log "ok"
