@@ -18,6 +18,16 @@ void NoteRecord::setBytes(QByteArray utf8)
     text.squeeze();
 }
 
+void NoteRecord::takeRead(const LoadedNote &note)
+{
+    text = note.utf8;
+    lines = note.lines;
+    ascii = note.ascii;
+    loaded = true;
+    editable = true;
+    height = 0;
+}
+
 QByteArrayView NoteRecord::head() const
 {
     const QByteArrayView all(text);
@@ -150,6 +160,23 @@ QStringList NoteList::titles(const LiveText &live) const
                                        QStringLiteral("New note"));
     }
     return titles;
+}
+
+qsizetype NoteList::countMatches(const Search::Pattern &pattern, qsizetype at, const LiveText &live) const
+{
+    if (at < 0 || at >= m_records.size())
+        return 0;
+    const NoteRecord &record = m_records[at];
+    if (const std::optional<QString> text = live(record.id))
+        return pattern.count(*text);
+    return pattern.countUtf8(record.text);
+}
+
+QList<TextRange> NoteList::matchesIn(const Search::Pattern &pattern, const QString &id,
+                                     const LiveText &live) const
+{
+    const std::optional<qsizetype> at = positionOf(id);
+    return at ? pattern.ranges(text(m_records[*at], live)) : QList<TextRange>();
 }
 
 } // namespace varnel

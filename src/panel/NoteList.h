@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/NoteRef.h"
+#include "model/Search.h"
 #include "model/SearchHit.h"
+#include "panel/NoteTextLoader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -37,6 +39,8 @@ struct NoteRecord {
 
     // Takes a new text, with what is worked out of it once (its lines, whether it is ASCII).
     void setBytes(QByteArray utf8);
+    // Takes the text the reading thread read, with what it worked out of it.
+    void takeRead(const LoadedNote &note);
     // The first lines up to and including the first with words: where the title is.
     QByteArrayView head() const;
 };
@@ -82,6 +86,11 @@ public:
     QSet<QString> images(const LiveText &live) const;
     // Each card's title, "New note" for an empty one.
     QStringList titles(const LiveText &live) const;
+    // How many matches of a prepared query a note holds: in its live text while it has a
+    // card, else in the record's bytes, undecoded.
+    qsizetype countMatches(const Search::Pattern &pattern, qsizetype at, const LiveText &live) const;
+    // The matches in a note's text; none for a note not in the list.
+    QList<TextRange> matchesIn(const Search::Pattern &pattern, const QString &id, const LiveText &live) const;
 
 private:
     void reindex();

@@ -146,12 +146,7 @@ void NoteSheet::textsLoaded(const QList<LoadedNote> &notes)
             setNoteText(record, instead->text, instead->editable);
             continue;
         }
-        record.text = note.utf8;
-        record.lines = note.lines;
-        record.ascii = note.ascii;
-        record.loaded = true;
-        record.editable = true;
-        record.height = 0;
+        record.takeRead(note);
         if (NoteCard *c = m_view->existingCard(record.id))
             c->setText(QString::fromUtf8(record.text), true);
     }
@@ -179,8 +174,9 @@ void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
     const QStringList before = m_notes.ids();
     m_notes.arrange(m_index.index().visible());
     m_view->invalidate(true);
-    // Reading here, every text is read here.
-    if (!readingInBackground && reloadingContents)
+    // Reading every missing text here drops a background reading; its waiters hear next turn.
+    const bool droppedReading = !readingInBackground && m_loader->isLoading();
+    if (droppedReading)
         m_loader->cancel();
     QStringList toRead;
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
@@ -219,6 +215,8 @@ void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
     m_view->scheduleLayOut();
     if (readingInBackground)
         m_loader->load(m_store->directory(), toRead);
+    else if (droppedReading)
+        QMetaObject::invokeMethod(this, &NoteSheet::textsRead, Qt::QueuedConnection);
 }
 
 void NoteSheet::loadContents(qsizetype at)
@@ -278,24 +276,6 @@ void NoteSheet::pasteIntoFocusedNote()
 {
     if (NoteCard *c = focusedCard())
         c->textView()->paste();
-}
-
-qsizetype NoteSheet::countMatches(const Search::Pattern &pattern, qsizetype at) const
-{
-    if (at < 0 || at >= m_notes.size())
-        return 0;
-    const NoteRecord &record = m_notes[at];
-    if (const NoteCard *c = m_view->existingCard(record.id))
-        return pattern.count(c->text());
-    return pattern.countUtf8(record.text);
-}
-
-QList<TextRange> NoteSheet::matchesIn(const Search::Pattern &pattern, const QString &id) const
-{
-    const std::optional<qsizetype> at = m_notes.positionOf(id);
-    if (!at)
-        return {};
-    return pattern.ranges(noteText(m_notes[*at]));
 }
 
 LiveText NoteSheet::liveText() const

@@ -86,9 +86,15 @@ public:
     QStringList noteTexts() const { return m_notes.texts(liveText()); }
     // How many matches of a prepared query the note at a position holds, in its live text
     // while it has a card, else in its stored bytes (not decoded).
-    qsizetype countMatches(const Search::Pattern &pattern, qsizetype at) const;
+    qsizetype countMatches(const Search::Pattern &pattern, qsizetype at) const
+    {
+        return m_notes.countMatches(pattern, at, liveText());
+    }
     // The matches in one note's text; none for a note not on the sheet.
-    QList<TextRange> matchesIn(const Search::Pattern &pattern, const QString &id) const;
+    QList<TextRange> matchesIn(const Search::Pattern &pattern, const QString &id) const
+    {
+        return m_notes.matchesIn(pattern, id, liveText());
+    }
     const NoteIndex &noteIndex() const { return m_index.index(); }
     // The list style the cards were last built in.
     ListStyle style() const { return m_view->style(); }

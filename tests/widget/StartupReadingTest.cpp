@@ -65,3 +65,15 @@ TEST_F(StartupReadingTest, AHideBeforeTheTextsAreInCancelsTheShowAskedFor)
     QTest::qWait(50);
     EXPECT_FALSE(panel.isShown());
 }
+
+TEST_F(StartupReadingTest, ANoteMadeBeforeTheTextsAreInReadsTheRestAndTheShowGoesAhead)
+{
+    varnel::PanelController &panel = startReading();
+    panel.show();
+    // A new note asks for the panel and builds the sheet again, reading what is missing.
+    panel.sheet().createNote(QStringLiteral("made early"));
+    EXPECT_EQ(panel.sheet().noteTexts().value(39 + 1), QStringLiteral("bread n39\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isShown(); }, 2000));
+    EXPECT_FALSE(panel.sheet().isReadingTexts());
+    EXPECT_EQ(panel.sheet().currentText(), QStringLiteral("made early"));
+}
