@@ -8,6 +8,7 @@
 #include "panel/Announcement.h"
 #include "panel/FolderReconciler.h"
 #include "panel/NoteSaver.h"
+#include "panel/NoteState.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
 
@@ -87,7 +88,7 @@ void NoteSheet::presentCard(NoteCard *card)
 
     if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
         card->setBookmarked(m_notes[*at].bookmarked);
-        refreshAgeLabel(card, m_now(), QTimeZone::systemTimeZone());
+        refreshAgeLabel(card, m_now(), QTimeZone::systemTimeZone(), true);
     }
     m_searchPresentation.applyTo(card);
 }
@@ -289,10 +290,15 @@ LiveText NoteSheet::liveText() const
 
 // Age labels and the hidden notes
 
-void NoteSheet::refreshAgeLabel(NoteCard *card, const QDateTime &now, const QTimeZone &zone)
+void NoteSheet::refreshAgeLabel(NoteCard *card, const QDateTime &now, const QTimeZone &zone, bool dateAsRead)
 {
     if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
-        const QDateTime date = m_folder->fileDate(card->id()).value_or(m_notes[*at].created);
+        // A card made while scrolling (to a search match, say) takes its file's date as last
+        // read or written: a listing of the folder for it would look at every note's file.
+        const std::optional<NoteState> state = dateAsRead ? m_saver->state(card->id()) : std::nullopt;
+        const std::optional<QDateTime> file =
+            state && state->lastModified ? state->lastModified : m_folder->fileDate(card->id());
+        const QDateTime date = file.value_or(m_notes[*at].created);
         card->setAge(m_ageLabels.label(date, now, zone));
     }
 }

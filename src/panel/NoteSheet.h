@@ -211,7 +211,8 @@ private:
     // The sheet lost a note: the panel's height, the hidden notes' menu and the status follow.
     void noteLeft();
     void collapseToggled(NoteCard *card);
-    void refreshAgeLabel(NoteCard *card, const QDateTime &now, const QTimeZone &zone);
+    void refreshAgeLabel(NoteCard *card, const QDateTime &now, const QTimeZone &zone,
+                         bool dateAsRead = false);
     bool isCollapsedAt(qsizetype at) const;
     void setFocusedID(const std::optional<QString> &id) { m_view->setFocusedID(id); }
     LiveText liveText() const;
