@@ -38,7 +38,11 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
     });
     connect(m_view, &SheetView::dragCancelled, this, &NoteSheet::holdChanged);
     connect(m_loader, &NoteTextLoader::loaded, this, &NoteSheet::textsLoaded);
-    connect(m_loader, &NoteTextLoader::finished, this, &NoteSheet::textsRead);
+    connect(m_loader, &NoteTextLoader::finished, this, [this] {
+        m_view->scheduleLayOut();
+        emit contentHeightChanged();
+        emit textsRead();
+    });
 }
 
 NoteSheet::~NoteSheet()
@@ -151,9 +155,8 @@ void NoteSheet::textsLoaded(const QList<LoadedNote> &notes)
         if (NoteCard *c = m_view->existingCard(record.id))
             c->setText(QString::fromUtf8(record.text), true);
     }
+    // The sheet is placed again once, when the last batch is in.
     m_view->invalidate();
-    m_view->scheduleLayOut();
-    emit contentHeightChanged();
 }
 
 void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
