@@ -309,17 +309,38 @@ constexpr char16_t asciiUpper(char16_t c)
     return c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
 }
 
+// Which ASCII characters fold to the query's first unit, and the plain skip over those that
+// do not, for the tail a vector cannot cover.
+class AsciiStarts {
+public:
+    explicit AsciiStarts(char16_t first)
+    {
+        for (char16_t c = 0; c < 128; ++c)
+            m_starts[c] = asciiLower(c) == first;
+    }
+    bool asciiStarts(char16_t c) const { return m_starts[c]; }
+
+protected:
+    template <typename Unit> qsizetype skip(const Unit *data, qsizetype position, qsizetype count) const
+    {
+        while (position < count && data[position] < 0x80 && !m_starts[data[position]])
+            ++position;
+        return position;
+    }
+
+private:
+    std::array<bool, 128> m_starts{};
+};
+
 // Skips, eight code units at a time where the processor allows, every ASCII
 // character that cannot begin an occurrence: one that does not fold to the query's
 // first unit, or that is followed by an ASCII character not folding to its second.
 // Anything beyond ASCII stops the skip and is folded by the caller.
-class StartFinder {
+class StartFinder : public AsciiStarts {
 public:
-    explicit StartFinder(const std::u16string &query)
+    explicit StartFinder(const std::u16string &query) : AsciiStarts(query.front())
     {
         const char16_t first = query.front();
-        for (char16_t c = 0; c < 128; ++c)
-            m_asciiStarts[c] = asciiLower(c) == first;
 #if defined(__SSE2__)
         m_first = _mm_set1_epi16(short(first));
         m_firstUpper = _mm_set1_epi16(short(asciiUpper(first)));
@@ -355,15 +376,9 @@ public:
             position += 8;
         }
 #endif
-        while (position < count && units[position] < 0x80 && !m_asciiStarts[units[position]])
-            ++position;
-        return position;
+        return skip(units, position, count);
     }
 
-    bool asciiStarts(char16_t c) const
-    {
-        return m_asciiStarts[c];
-    }
     // Letters beyond ASCII are folded by the caller, one by one.
     qsizetype skippedLetter(const char16_t *, qsizetype, qsizetype) const
     {
@@ -371,7 +386,6 @@ public:
     }
 
 private:
-    std::array<bool, 128> m_asciiStarts{};
 #if defined(__SSE2__)
     __m128i m_first;
     __m128i m_firstUpper;
@@ -385,13 +399,11 @@ private:
 // begin an occurrence: one that does not fold to the query's first unit, or that is followed
 // by an ASCII byte not folding to its second. Anything beyond ASCII stops the skip; a
 // two-byte letter is then judged by a table of the letters that fold to the first unit.
-class ByteStartFinder {
+class ByteStartFinder : public AsciiStarts {
 public:
-    explicit ByteStartFinder(const std::u16string &query)
+    explicit ByteStartFinder(const std::u16string &query) : AsciiStarts(query.front())
     {
         const char16_t first = query.front();
-        for (char16_t c = 0; c < 128; ++c)
-            m_asciiStarts[c] = asciiLower(c) == first;
         for (char16_t c = 0x80; c < 0x800; ++c) {
             Fold fold;
             fold.at(&c, 1, 0);
@@ -432,15 +444,9 @@ public:
             position += 16;
         }
 #endif
-        while (position < count && bytes[position] < 0x80 && !m_asciiStarts[bytes[position]])
-            ++position;
-        return position;
+        return skip(bytes, position, count);
     }
 
-    bool asciiStarts(uchar c) const
-    {
-        return m_asciiStarts[c];
-    }
     // The size of a well-formed two-byte letter at `position` that cannot begin an
     // occurrence; 0 for anything else.
     qsizetype skippedLetter(const uchar *bytes, qsizetype position, qsizetype count) const
@@ -453,7 +459,6 @@ public:
     }
 
 private:
-    std::array<bool, 128> m_asciiStarts{};
     std::bitset<0x800> m_twoByteStarts;
     bool m_firstIsAscii = true;
 #if defined(__SSE2__)
