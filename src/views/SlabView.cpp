@@ -193,22 +193,26 @@ void SlabView::applyWindowMask()
     }
 }
 
+QColor SlabView::fillColor() const
+{
+    QColor fill = UI::slabOpaque().resolved(UI::appearance());
+    // The stand-in for a blurred material: the opaque fill, slightly see-through, under the
+    // user's opacity.
+    if (!showsOpaqueFill())
+        fill.setAlphaF(float(0.92 * m_slabAlpha));
+    return fill;
+}
+
 void SlabView::paintEvent(QPaintEvent *)
 {
     if (m_path.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Appearance appearance = UI::appearance();
-    QColor fill = UI::slabOpaque().resolved(appearance);
-    if (!showsOpaqueFill()) {
-        // The stand-in for a blurred material: the opaque fill, slightly see-through, under
-        // the user's opacity.
-        fill.setAlphaF(0.92f);
+    painter.fillPath(m_path, fillColor());
+    if (!showsOpaqueFill())
         painter.setOpacity(m_slabAlpha);
-    }
-    painter.fillPath(m_path, fill);
-    painter.strokePath(m_borderPath, QPen(UI::slabBorder().resolved(appearance), 1));
+    painter.strokePath(m_borderPath, QPen(UI::slabBorder().resolved(UI::appearance()), 1));
 }
 
 } // namespace varnel

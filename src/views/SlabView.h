@@ -2,6 +2,7 @@
 
 #include "model/Edge.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +35,9 @@ public:
     // Paints the opaque fill and shapes the window with the outline.
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque);
+
+    // The fill as painted, its alpha included: what the sheet's content lies on.
+    QColor fillColor() const;
 
     // Re-reads the colours after the appearance or the accessibility options changed.
     void refreshColors();
