@@ -169,6 +169,22 @@ TEST_F(SheetCaretTest, OneKeystrokeScrollsTheSheetOnce)
     EXPECT_TRUE(caretInView());
 }
 
+// The frame painted for a key is the one that shows it: the sheet has scrolled before the
+// window paints, not in a second frame after it.
+TEST_F(SheetCaretTest, TheFramePaintedForAKeyAlreadyShowsTheCaret)
+{
+    startWithTallNote();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Down, Qt::NoModifier, 60);
+    settle();
+    const int before = bar()->value();
+    key(Qt::Key_Return);
+    // Only the window's paint, none of the work queued for the next turn.
+    QCoreApplication::sendPostedEvents(controller->panel(), QEvent::UpdateRequest);
+    EXPECT_GT(bar()->value(), before);
+    EXPECT_TRUE(caretInView()) << "caret at " << caretOnScreen().top();
+}
+
 TEST_F(SheetCaretTest, PageDownMovesTheCaretAndTheSheetByAPageOfTheSheet)
 {
     startWithTallNote();
