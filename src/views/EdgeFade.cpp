@@ -21,8 +21,8 @@ void EdgeFade::setBackdrop(const SlabView *slab)
 
 void EdgeFade::paintEvent(QPaintEvent *)
 {
-    // Under the band the buffer holds the content C laid over the backdrop B: C + B(1 - Ca),
-    // premultiplied. The content faded to opacity m over the same backdrop is
+    // Under the band the buffer holds the content C laid over the backdrop B, which lies on
+    // a clear window: C + B(1 - Ca), premultiplied. The content faded to opacity m over the same backdrop is
     // mC + B(1 - mCa), which is m times what is there plus (1 - m) times the backdrop.
     const qreal h = height();
     const QPointF outer(0, m_side == Side::top ? 0 : h);
