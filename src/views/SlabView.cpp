@@ -245,12 +245,15 @@ void SlabView::paintEvent(QPaintEvent *event)
     if (m_path.isEmpty())
         return;
     QPainter painter(this);
-    const qreal ratio = devicePixelRatioF();
     // A path filled with antialiasing costs a pass over the whole outline, however little of
     // it is exposed; a repaint of a line of the sheet would pay for the whole panel. So the
     // interior is filled as rectangles and the pieces around it are copied from images
-    // painted once. At a fractional scale those pieces would not meet cleanly: the path.
-    if (ratio != std::floor(ratio)) {
+    // painted once, at the scale of what is painted into (the window's, or a grab's). At a
+    // fractional scale, or turned, those pieces would not meet on whole pixels: the path.
+    const QTransform &toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    if (toDevice.type() > QTransform::TxScale || ratio < 1 || ratio != std::floor(ratio) ||
+        toDevice.m22() != ratio) {
         paintOutline(painter);
         return;
     }
