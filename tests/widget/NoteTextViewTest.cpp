@@ -1,5 +1,6 @@
 #include "views/NoteTextView.h"
 
+#include "model/NoteStore.h"
 #include "views/NoteHighlighter.h"
 
 #include <QApplication>
@@ -544,4 +545,26 @@ TEST_F(TextViewFixture, TheNoteTextFollowsEveryEditAtTheEndAndInside)
         EXPECT_EQ(view.noteText(), documentText()) << step.name;
     }
     EXPECT_EQ(view.noteText(), QStringLiteral("new"));
+}
+
+// A title taken from the text up to its first line with anything on it is the title taken
+// from the whole text.
+TEST_F(TextViewFixture, TheTextToTheFirstLineGivesTheWholeTextsTitle)
+{
+    const QString cases[] = {QString(),
+                             QStringLiteral("\n\n"),
+                             QStringLiteral("\n\n   \nsecond"),
+                             QStringLiteral("# Title\nrest\nmore"),
+                             QStringLiteral("first") + QChar::LineSeparator + QStringLiteral("second"),
+                             QString(2, QChar::LineSeparator) + QStringLiteral("x\ny"),
+                             QStringLiteral("\r\ntext"),
+                             QStringLiteral("  \t ")};
+    for (const QString &text : cases) {
+        setText(text);
+        const QString head = view.noteTextToFirstLine();
+        EXPECT_TRUE(view.noteText().startsWith(head)) << text.toStdString();
+        EXPECT_EQ(NoteStore::titleFrom(head, QStringLiteral("none")),
+                  NoteStore::titleFrom(view.noteText(), QStringLiteral("none")))
+            << text.toStdString();
+    }
 }
