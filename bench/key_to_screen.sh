@@ -6,15 +6,17 @@
 #   - a 4 KiB note, typing at its end;
 #   - a tall note (150 lines), typing at its end, far below the first screenful;
 #   - a 1 MiB note (prose, headings, fences, tasks), typing at its end.
-# The keys are x and BackSpace in turn, so the text keeps its length. A press that brings no
+# The keys are x and BackSpace in turn unless KEYS says otherwise, so the text keeps its length. A press that brings no
 # redraw within 2 s counts as missed (a caret off screen types blind).
 # Run it through the end-to-end harness:
 #   tests/e2e/run.sh bench/key_to_screen.sh build/bin/varnel
-# PRESSES (default 40) sets the number of timed presses per case.
+# PRESSES (default 40) sets the number of timed presses per case; KEYS (default x,BackSpace) the
+# keys pressed in turn (Return,BackSpace times a line added and taken back).
 source "$E2E_LIB"
 set -uo pipefail
 
 presses=${PRESSES:-40}
+keys=${KEYS:-x,BackSpace}
 probe=$(dirname "$VARNEL_BIN")/key_to_screen
 [ -x "$probe" ] || fail "build key_to_screen first (cmake --build build --target key_to_screen)"
 command -v mousepad >/dev/null || skip "mousepad is not installed"
@@ -66,7 +68,7 @@ varnel_case() { # NAME
     local panel out
     panel=$(panel_window) || fail "no panel"
     panel_size=$(xdotool getwindowgeometry --shell "$panel" | awk -F= '/WIDTH|HEIGHT/ {printf "%s ", $2}')
-    out=$("$probe" "$panel" --presses "$presses" --keys x,BackSpace --warmup 4)
+    out=$("$probe" "$panel" --presses "$presses" --keys "$keys" --warmup 4)
     record "$1" varnel "$out"
     shot "varnel-$1" >/dev/null
     stop_app
@@ -86,7 +88,7 @@ mousepad_case() { # NAME
     sleep 1
     xdotool key ctrl+End
     sleep 0.5
-    out=$("$probe" "$window" --presses "$presses" --keys x,BackSpace --warmup 4)
+    out=$("$probe" "$window" --presses "$presses" --keys "$keys" --warmup 4)
     record "$1" mousepad "$out"
     shot "mousepad-$1" >/dev/null
     kill "$pid" 2>/dev/null
@@ -98,5 +100,5 @@ for c in short tall large; do
     mousepad_case "$c"
 done
 
-echo "key to screen (ms), $presses presses each, x and BackSpace at the end of the note; load: $(uptime | sed 's/.*load/load/')"
+echo "key to screen (ms), $presses presses each, $keys at the end of the note; load: $(uptime | sed 's/.*load/load/')"
 printf '%s\n' "${results[@]}"

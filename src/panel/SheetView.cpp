@@ -59,6 +59,8 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
 {
     // The type first: the view's own destruction sends events through here, and a QPointer
     // cannot be read while its object is half destroyed.
+    if (event->type() == QEvent::UpdateRequest && watched == m_window && m_caretTimer.isActive())
+        keepCaretInView();
     if (event->type() == QEvent::Resize && watched == m_sheet && cardWidth() != m_geometry.estimatedWidth()) {
         // The cards still have their old width: where the caret is on screen now is where it
         // stays once they are wrapped anew, when it is on screen at all.
@@ -388,6 +390,17 @@ void SheetView::scheduleCaretInView()
     m_caretByPointer = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (!m_caretTimer.isActive())
         m_caretTimer.start();
+    // The key's own repaint is asked for in this turn, and the window paints it before a
+    // zero timer comes round: the caret is brought into view just before that paint, so one
+    // frame shows the key where the sheet is going to be. The timer stays for a turn that
+    // paints nothing.
+    if (QWidget *window = m_sheet ? m_sheet->window() : nullptr; window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        if (window)
+            window->installEventFilter(this);
+    }
 }
 
 void SheetView::keepCaretInView()

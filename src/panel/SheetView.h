@@ -170,6 +170,9 @@ private:
     QTimer m_layOutTimer;
     QTimer m_heightChangeTimer;
     QTimer m_caretTimer;
+    // The window the sheet is painted in, watched so the caret is brought into view before
+    // the frame that shows the key is painted, not in a second frame after it.
+    QPointer<QWidget> m_window;
     // Where the caret was in the viewport when the sheet's width changed: the cards wrapped
     // anew put it back there.
     std::optional<int> m_caretOnScreen;

@@ -1,9 +1,8 @@
 #include "views/FadingClipView.h"
 
+#include "views/EdgeFade.h"
 #include "views/SheetCanvas.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QLinearGradient>
 #include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
@@ -24,10 +23,10 @@ FadingClipView::FadingClipView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::NoRole);
     verticalScrollBar()->setSingleStep(lineStep);
     horizontalScrollBar()->setSingleStep(lineStep);
-    // The viewport draws through an opacity mask: clear at a faded edge, opaque between.
-    m_effect = new QGraphicsOpacityEffect(this);
-    m_effect->setOpacity(1);
-    viewport()->setGraphicsEffect(m_effect);
+    m_topFade = new EdgeFade(EdgeFade::Side::top, viewport());
+    m_bottomFade = new EdgeFade(EdgeFade::Side::bottom, viewport());
+    m_topFade->hide();
+    m_bottomFade->hide();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FadingClipView::refreshFade);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FadingClipView::refreshFade);
 }
@@ -46,7 +45,16 @@ void FadingClipView::setSheet(SheetCanvas *sheet)
         updateGeometry();
     });
     sheet->show();
+    // The fades lie over the content.
+    m_topFade->raise();
+    m_bottomFade->raise();
     refreshScrollRange();
+}
+
+void FadingClipView::setBackdrop(const SlabView *slab)
+{
+    m_topFade->setBackdrop(slab);
+    m_bottomFade->setBackdrop(slab);
 }
 
 SheetCanvas *FadingClipView::sheet() const
@@ -72,20 +80,18 @@ FadingClipView::Fade FadingClipView::fade(qreal scrolled, qreal documentHeight, 
 
 void FadingClipView::refreshFade()
 {
-    const qreal height = viewport()->height();
+    const int height = viewport()->height();
     if (height <= 0)
         return;
-    const qreal document = m_sheet ? std::max<qreal>(m_sheet->contentHeight(), height) : 0;
-    const Fade next = fade(verticalScrollBar()->value(), document, height);
-    if (next == m_fade && m_effect->opacityMask().style() != Qt::NoBrush)
-        return;
-    m_fade = next;
-    QLinearGradient gradient(0, 0, 0, height);
-    gradient.setColorAt(0, m_fade.top > 0 ? Qt::transparent : Qt::black);
-    gradient.setColorAt(m_fade.top / height, Qt::black);
-    gradient.setColorAt(1 - m_fade.bottom / height, Qt::black);
-    gradient.setColorAt(1, m_fade.bottom > 0 ? Qt::transparent : Qt::black);
-    m_effect->setOpacityMask(gradient);
+    const qreal document = m_sheet ? std::max(m_sheet->contentHeight(), height) : 0;
+    m_fade = fade(verticalScrollBar()->value(), document, height);
+    const int width = viewport()->width();
+    const int top = qRound(m_fade.top);
+    const int bottom = qRound(m_fade.bottom);
+    m_topFade->setGeometry(0, 0, width, top);
+    m_topFade->setVisible(top > 0);
+    m_bottomFade->setGeometry(0, height - bottom, width, bottom);
+    m_bottomFade->setVisible(bottom > 0);
 }
 
 QSize FadingClipView::sizeHint() const
@@ -107,7 +113,6 @@ void FadingClipView::resizeEvent(QResizeEvent *event)
     if (m_sheet)
         m_sheet->setGeometry(viewport()->rect());
     refreshScrollRange();
-    m_effect->setOpacityMask(QBrush());
     refreshFade();
 }
 

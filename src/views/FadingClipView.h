@@ -3,11 +3,11 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-class QGraphicsOpacityEffect;
-
 namespace varnel {
 
+class EdgeFade;
 class SheetCanvas;
+class SlabView;
 
 // The note sheet's scroll area. Its viewport fades out at an edge over as many points as
 // there is hidden content beyond it, at most `fadeLength`, and not at all when scrolled to
@@ -41,6 +41,9 @@ public:
 
     void refreshFade();
 
+    // What the sheet lies on, which shows through where the content fades.
+    void setBackdrop(const SlabView *slab);
+
     // As tall as the content, up to a few dozen lines, as a scroll area hints.
     QSize sizeHint() const override;
 
@@ -54,7 +57,8 @@ private:
     // As a scroll area does for its widget: the child the focus moved to comes into view.
     void ensureVisible(QWidget *child);
 
-    QGraphicsOpacityEffect *m_effect = nullptr;
+    EdgeFade *m_topFade = nullptr;
+    EdgeFade *m_bottomFade = nullptr;
     QPointer<SheetCanvas> m_sheet;
     Fade m_fade;
 };

@@ -291,7 +291,8 @@ void NoteCard::setAttachmentsBase(const std::optional<QString> &base)
 
 QString NoteCard::accessibilityLabel() const
 {
-    QString label = NoteStore::titleFrom(text(), QStringLiteral("Empty note"));
+    QString label = NoteStore::titleFrom(m_textView ? m_textView->noteTextToFirstLine() : m_text,
+                                         QStringLiteral("Empty note"));
     if (m_isBookmarked)
         label += QStringLiteral(", bookmarked");
     return label;

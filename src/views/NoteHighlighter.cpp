@@ -164,10 +164,15 @@ void NoteHighlighter::documentChanged(int position, int removed, int added)
     const QTextDocument *doc = document();
     // Layout-only changes (ours included, one per re-laid-out line) report the same
     // characters removed and added; they are told apart by the characters alone, without
-    // reading the whole text.
-    if (removed == added && position >= 0 && position + added <= m_text.size() &&
-        documentText(position, added) == QStringView(m_text).mid(position, added))
-        return;
+    // reading the whole text. A format given to the last line reaches the document's final
+    // paragraph end, which is not part of the text: typing at a note's end does that at every
+    // Return.
+    if (removed == added && position >= 0 && position <= m_text.size() &&
+        m_text.size() == doc->characterCount() - 1 && position + added <= doc->characterCount()) {
+        const qsizetype inText = std::min<qsizetype>(added, m_text.size() - position);
+        if (documentText(position, int(inText)) == QStringView(m_text).mid(position, inText))
+            return;
+    }
     const qsizetype before = m_text.size();
     m_text.replace(position, removed, documentText(position, added));
     // The document's final paragraph end is not part of the text; when a change reaches

@@ -39,6 +39,20 @@ QString NoteTextView::noteText() const
     return text;
 }
 
+QString NoteTextView::noteTextToFirstLine() const
+{
+    const QString &text = m_highlighter->text();
+    const auto isBreak = [](QChar c) { return c == u'\n' || c == QChar::LineSeparator; };
+    qsizetype end = 0;
+    while (end < text.size() && isBreak(text.at(end)))
+        ++end;
+    while (end < text.size() && !isBreak(text.at(end)))
+        ++end;
+    QString head = text.left(end);
+    head.replace(QChar::LineSeparator, u'\n');
+    return head;
+}
+
 void NoteTextView::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line separator (U+2028); in a plain-text note it is

@@ -34,6 +34,9 @@ public:
     void setUpForCard(const QFont &font);
     // The note's text as typed, its line breaks all line feeds.
     QString noteText() const;
+    // The note's text as noteText gives it, up to the end of its first line with anything on
+    // it: what a title is taken from, without reading the rest of a long note at each key.
+    QString noteTextToFirstLine() const;
 
     // Asked on a click that hits no box; true consumes the click (the caret goes there).
     // A function rather than a signal because the view needs the answer.

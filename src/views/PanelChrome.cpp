@@ -79,6 +79,7 @@ PanelChrome::PanelChrome(bool opaque, QWidget *parent) : PanelRootView(parent)
     buildTopRow();
     applyTopRowOrder(s.edge);
     buildSheet();
+    m_notesScroll->setBackdrop(slab);
     buildPreview();
     buildStatusRow();
 

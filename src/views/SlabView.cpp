@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QLineF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
@@ -171,6 +172,10 @@ void SlabView::applyShape()
     // The one-point border is drawn half a point inside, so it stays crisp and within the
     // shape.
     m_borderPath = outline(bounds.adjusted(0.5, 0.5, -0.5, -0.5), m_edge);
+    const QRect body = m_edge == Edge::right ? rect().adjusted(int(tabThickness), 0, 0, 0)
+                                             : rect().adjusted(0, 0, -int(tabThickness), 0);
+    const int corner = int(std::ceil(cornerRadius)) + 1;
+    m_interior = body.adjusted(1, corner, -1, -corner);
     applyWindowMask();
 }
 
@@ -193,22 +198,75 @@ void SlabView::applyWindowMask()
     }
 }
 
-void SlabView::paintEvent(QPaintEvent *)
+QColor SlabView::fillColor() const
+{
+    QColor fill = UI::slabOpaque().resolved(UI::appearance());
+    // The stand-in for a blurred material: the opaque fill, slightly see-through, under the
+    // user's opacity.
+    if (!showsOpaqueFill())
+        fill.setAlphaF(float(0.92 * m_slabAlpha));
+    return fill;
+}
+
+void SlabView::paintOutline(QPainter &painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(m_path, fillColor());
+    if (!showsOpaqueFill())
+        painter.setOpacity(m_slabAlpha);
+    painter.strokePath(m_borderPath, QPen(UI::slabBorder().resolved(UI::appearance()), 1));
+}
+
+void SlabView::refreshEdgePieces(qreal ratio)
+{
+    const EdgeLook look{size(),
+                        ratio,
+                        m_edge,
+                        fillColor().rgba(),
+                        UI::slabBorder().resolved(UI::appearance()).rgba(),
+                        showsOpaqueFill() ? 1.0 : m_slabAlpha};
+    if (look == m_edgeLook && !m_edgePieces.isEmpty())
+        return;
+    m_edgeLook = look;
+    QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        paintOutline(painter);
+    }
+    m_edgePieces.clear();
+    for (const QRect &area : QRegion(rect()).subtracted(m_interior))
+        m_edgePieces.append({area, whole.copy(QRect(area.topLeft() * ratio, area.size() * ratio))});
+}
+
+void SlabView::paintEvent(QPaintEvent *event)
 {
     if (m_path.isEmpty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Appearance appearance = UI::appearance();
-    QColor fill = UI::slabOpaque().resolved(appearance);
-    if (!showsOpaqueFill()) {
-        // The stand-in for a blurred material: the opaque fill, slightly see-through, under
-        // the user's opacity.
-        fill.setAlphaF(0.92f);
-        painter.setOpacity(m_slabAlpha);
+    // A path filled with antialiasing costs a pass over the whole outline, however little of
+    // it is exposed; a repaint of a line of the sheet would pay for the whole panel. So the
+    // interior is filled as rectangles and the pieces around it are copied from images
+    // painted once, at the scale of what is painted into (the window's, or a grab's). At a
+    // fractional scale, or turned, those pieces would not meet on whole pixels: the path.
+    const QTransform &toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    if (toDevice.type() > QTransform::TxScale || ratio < 1 || ratio != std::floor(ratio) ||
+        toDevice.m22() != ratio) {
+        paintOutline(painter);
+        return;
     }
-    painter.fillPath(m_path, fill);
-    painter.strokePath(m_borderPath, QPen(UI::slabBorder().resolved(appearance), 1));
+    refreshEdgePieces(ratio);
+    const QRegion exposed = event->region();
+    const QColor fill = fillColor();
+    for (const QRect &inside : exposed.intersected(m_interior))
+        painter.fillRect(inside, fill);
+    for (const EdgePiece &piece : std::as_const(m_edgePieces)) {
+        for (const QRect &shown : exposed.intersected(piece.area))
+            painter.drawImage(shown, piece.image,
+                              QRect((shown.topLeft() - piece.area.topLeft()) * ratio, shown.size() * ratio));
+    }
 }
 
 } // namespace varnel

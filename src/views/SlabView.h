@@ -2,6 +2,9 @@
 
 #include "model/Edge.h"
 
+#include <QColor>
+#include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +38,9 @@ public:
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque);
 
+    // The fill as painted, its alpha included: what the sheet's content lies on.
+    QColor fillColor() const;
+
     // Re-reads the colours after the appearance or the accessibility options changed.
     void refreshColors();
 
@@ -50,6 +56,26 @@ private:
     bool showsOpaqueFill() const;
     void applyShape();
     void applyWindowMask();
+    // The slab as it looks: the outline filled, the border stroked half a point inside.
+    void paintOutline(QPainter &painter) const;
+    // Paints the pieces around the interior again when what they show has changed.
+    void refreshEdgePieces(qreal ratio);
+
+    // A piece of the slab around its interior, as painted.
+    struct EdgePiece {
+        QRect area;
+        QImage image;
+    };
+    // What the pieces were painted for.
+    struct EdgeLook {
+        QSize size;
+        qreal ratio = 0;
+        Edge edge = Edge::right;
+        QRgb fill = 0;
+        QRgb border = 0;
+        double borderOpacity = 0;
+        bool operator==(const EdgeLook &) const = default;
+    };
 
     Edge m_edge = Edge::right;
     double m_slabAlpha = 1.0;
@@ -58,6 +84,10 @@ private:
     Edge m_shapeEdge = Edge::right;
     QPainterPath m_path;
     QPainterPath m_borderPath;
+    // Where the slab is its plain fill, away from its outline, corners and tab.
+    QRect m_interior;
+    QList<EdgePiece> m_edgePieces;
+    EdgeLook m_edgeLook;
     QPointer<QWidget> m_maskedWindow;
 };
 

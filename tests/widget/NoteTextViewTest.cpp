@@ -1,5 +1,6 @@
 #include "views/NoteTextView.h"
 
+#include "model/NoteStore.h"
 #include "views/NoteHighlighter.h"
 
 #include <QApplication>
@@ -502,4 +503,68 @@ TEST_F(TextViewFixture, CompletionAfterTheViewIsGoneDoesNothing)
     }
     ASSERT_TRUE(pending);
     pending(QStringLiteral("late.png")); // must not touch the destroyed view
+}
+
+// The text the note is saved from follows every kind of edit, at the note's end above all,
+// where a new line's format reaches the document's last paragraph end.
+TEST_F(TextViewFixture, TheNoteTextFollowsEveryEditAtTheEndAndInside)
+{
+    setText(QStringLiteral("# Title\n- [ ] milk\ntext"));
+    const auto documentText = [this] {
+        QString text = view.document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        return text;
+    };
+    const auto key = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&view, key, modifiers);
+    };
+    const auto type = [this](const char *text) { QTest::keyClicks(&view, QString::fromUtf8(text)); };
+    struct Step {
+        const char *name;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps{
+        {"Return at the end", [&] { key(Qt::Key_End, Qt::ControlModifier), key(Qt::Key_Return); }},
+        {"typing on the new last line", [&] { type("x y"); }},
+        {"Return twice", [&] { key(Qt::Key_Return), key(Qt::Key_Return); }},
+        {"BackSpace over line ends", [&] { key(Qt::Key_Backspace), key(Qt::Key_Backspace); }},
+        {"Shift+Return", [&] { key(Qt::Key_Return, Qt::ShiftModifier); }},
+        {"a task line at the end", [&] { type("- [ ] eggs"); }},
+        {"undo", [&] { key(Qt::Key_Z, Qt::ControlModifier); }},
+        {"redo", [&] { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Return in the first line",
+         [&] { key(Qt::Key_Home, Qt::ControlModifier), key(Qt::Key_End), key(Qt::Key_Return); }},
+        {"the last line replaced",
+         [&] { key(Qt::Key_End, Qt::ControlModifier), key(Qt::Key_Home, Qt::ShiftModifier), type("end"); }},
+        {"the last character typed over", [&] { key(Qt::Key_Left, Qt::ShiftModifier), type("Z"); }},
+        {"everything replaced", [&] { key(Qt::Key_A, Qt::ControlModifier), type("new"); }},
+        {"Delete at the end", [&] { key(Qt::Key_End, Qt::ControlModifier), key(Qt::Key_Delete); }},
+    };
+    for (const Step &step : steps) {
+        step.edit();
+        EXPECT_EQ(view.noteText(), documentText()) << step.name;
+    }
+    EXPECT_EQ(view.noteText(), QStringLiteral("new"));
+}
+
+// A title taken from the text up to its first line with anything on it is the title taken
+// from the whole text.
+TEST_F(TextViewFixture, TheTextToTheFirstLineGivesTheWholeTextsTitle)
+{
+    const QString cases[] = {QString(),
+                             QStringLiteral("\n\n"),
+                             QStringLiteral("\n\n   \nsecond"),
+                             QStringLiteral("# Title\nrest\nmore"),
+                             QStringLiteral("first") + QChar::LineSeparator + QStringLiteral("second"),
+                             QString(2, QChar::LineSeparator) + QStringLiteral("x\ny"),
+                             QStringLiteral("\r\ntext"),
+                             QStringLiteral("  \t ")};
+    for (const QString &text : cases) {
+        setText(text);
+        const QString head = view.noteTextToFirstLine();
+        EXPECT_TRUE(view.noteText().startsWith(head)) << text.toStdString();
+        EXPECT_EQ(NoteStore::titleFrom(head, QStringLiteral("none")),
+                  NoteStore::titleFrom(view.noteText(), QStringLiteral("none")))
+            << text.toStdString();
+    }
 }

@@ -12,9 +12,11 @@
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "views/Access.h"
+#include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
 #include "views/ResizeGrip.h"
+#include "views/SheetCanvas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -589,4 +591,54 @@ TEST_F(PanelChromeTest, AnAlertOnThePanelDoesNotHideIt)
     QApplication::setActiveWindow(panel());
     QApplication::setActiveWindow(&other);
     EXPECT_FALSE(controller->isShown());
+}
+
+// Over the bottom edge of a sheet with more below, the content fades into the slab: at the
+// edge only the slab shows, as it does with no content; halfway the two are blended; above
+// the band the content is as painted. Opaque and translucent slabs alike.
+TEST_F(PanelChromeTest, TheSheetFadesIntoTheSlabOverAHiddenRest)
+{
+    for (const bool opaque : {true, false}) {
+        changeSettings([](Settings &s) { s.opacity = 0.5; });
+        PanelChrome chrome(opaque);
+        // As the panel's window is where it can be translucent.
+        chrome.setAttribute(Qt::WA_TranslucentBackground, !opaque);
+        chrome.resize(400, 600);
+        SheetCanvas *canvas = chrome.sheetCanvas();
+        auto *block = new QWidget(canvas);
+        block->setAutoFillBackground(true);
+        QPalette red = block->palette();
+        red.setColor(QPalette::Window, QColor(200, 0, 0));
+        block->setPalette(red);
+        canvas->setContentHeight(5000);
+        chrome.show();
+        QCoreApplication::processEvents();
+        block->setGeometry(canvas->rect());
+        const QWidget *viewport = chrome.notesScroll()->viewport();
+        ASSERT_EQ(chrome.notesScroll()->currentFade().bottom, FadingClipView::fadeLength);
+        // The last row of the viewport, halfway into the band, and just above it.
+        const QPoint edge = viewport->mapTo(&chrome, QPoint(viewport->width() / 2, viewport->height() - 1));
+        const QImage shown = chrome.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        block->hide();
+        const QImage slab = chrome.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        const auto near = [](QRgb a, QRgb b, int tolerance) {
+            return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+                   std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+        };
+        const auto half = [](QRgb a, QRgb b) {
+            return qRgba((qRed(a) + qRed(b)) / 2, (qGreen(a) + qGreen(b)) / 2, (qBlue(a) + qBlue(b)) / 2,
+                         (qAlpha(a) + qAlpha(b)) / 2);
+        };
+        const QRgb content = qRgb(200, 0, 0);
+
+        const QPoint middle = edge - QPoint(0, int(FadingClipView::fadeLength / 2));
+        const QPoint above = edge - QPoint(0, int(FadingClipView::fadeLength) + 2);
+        EXPECT_TRUE(near(shown.pixel(edge), slab.pixel(edge), 8))
+            << opaque << " " << std::hex << shown.pixel(edge) << " " << slab.pixel(edge);
+        EXPECT_TRUE(near(shown.pixel(middle), half(content, slab.pixel(middle)), 8))
+            << opaque << " " << std::hex << shown.pixel(middle) << " " << slab.pixel(middle);
+        EXPECT_EQ(shown.pixel(above), content) << opaque;
+        EXPECT_NE(slab.pixel(edge), content);
+    }
 }

@@ -154,7 +154,9 @@ TEST_F(SheetCaretTest, ContextLinesStayInViewAboveAndBelowTheCaret)
     EXPECT_GE(caretOnScreen().top(), 2 * caret.height() - 1);
 }
 
-TEST_F(SheetCaretTest, OneKeystrokeScrollsTheSheetOnce)
+// One scroll a keystroke, done before the window paints: the frame painted for the key is
+// the one that shows it, not a second frame after it.
+TEST_F(SheetCaretTest, OneKeystrokeScrollsTheSheetOnceBeforeItsFrame)
 {
     startWithTallNote();
     key(Qt::Key_Home, Qt::ControlModifier);
@@ -164,6 +166,10 @@ TEST_F(SheetCaretTest, OneKeystrokeScrollsTheSheetOnce)
     QObject::connect(bar(), &QScrollBar::valueChanged, [&scrolls] { ++scrolls; });
     // A line added at the bottom edge: the card grows and the caret moves, one scroll.
     key(Qt::Key_Return);
+    // Only the window's paint, none of the work queued for the next turn.
+    QCoreApplication::sendPostedEvents(controller->panel(), QEvent::UpdateRequest);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_TRUE(caretInView()) << "caret at " << caretOnScreen().top();
     settle();
     EXPECT_EQ(scrolls, 1);
     EXPECT_TRUE(caretInView());

@@ -1,5 +1,10 @@
 #include "views/SlabView.h"
 
+#include "views/UI.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -62,6 +67,56 @@ TEST(SlabView, OpaqueSlabShapesItsWindow)
     EXPECT_FALSE(window.mask().contains(QPoint(8, 50)));
     slab->setOpaque(false);
     EXPECT_TRUE(window.mask().isEmpty());
+}
+
+// The slab is its outline filled, with its border stroked half a point inside. Repainting
+// some pieces of it (a line of the sheet, a band across the tab, a corner, the bottom edge)
+// paints those pieces exactly so, as does repainting it whole, whatever the edge and the
+// translucency.
+TEST(SlabView, RepaintsOfPiecesPaintTheOutlineAndBorderAsTheWholeSlab)
+{
+    for (const Edge edge : {Edge::right, Edge::left}) {
+        for (const bool opaque : {true, false}) {
+            for (const int ratio : {1, 2}) {
+                SlabView slab;
+                slab.resize(300, 600);
+                slab.setEdge(edge);
+                slab.setOpaque(opaque);
+                slab.setSlabAlpha(0.5);
+                const auto blank = [&slab, ratio] {
+                    QImage image(slab.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::transparent);
+                    return image;
+                };
+                QImage expected = blank();
+                {
+                    QPainter painter(&expected);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    const QRectF bounds = slab.rect();
+                    painter.fillPath(SlabView::outline(bounds, edge), slab.fillColor());
+                    painter.setOpacity(opaque ? 1.0 : 0.5);
+                    painter.strokePath(SlabView::outline(bounds.adjusted(0.5, 0.5, -0.5, -0.5), edge),
+                                       QPen(UI::slabBorder().resolved(UI::appearance()), 1));
+                }
+                const QRegion pieces = QRegion(20, 300, 260, 17) + QRegion(0, 80, 300, 90) +
+                                       QRegion(270, 0, 30, 30) + QRegion(10, 590, 280, 10);
+                for (const QRegion &region : {pieces, QRegion(slab.rect())}) {
+                    QImage painted = blank();
+                    slab.render(&painted, QPoint(), region, QWidget::DrawChildren);
+                    int differing = 0;
+                    for (const QRect &r : region) {
+                        for (int y = r.top() * ratio; y < (r.bottom() + 1) * ratio; ++y) {
+                            for (int x = r.left() * ratio; x < (r.right() + 1) * ratio; ++x)
+                                differing += painted.pixel(x, y) != expected.pixel(x, y);
+                        }
+                    }
+                    EXPECT_EQ(differing, 0) << rawValue(edge).toStdString() << " " << opaque << " ×" << ratio
+                                            << " " << region.rectCount();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
