@@ -12,6 +12,8 @@
 #include "views/Access.h"
 #include "views/CommandPalette.h"
 #include "views/PaletteWindow.h"
+#include "views/PanelChrome.h"
+#include "views/PreviewView.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -94,6 +96,14 @@ bool shots::panelTexts()
             controller->togglePreview();
             saved &=
                 save(picture(*controller, dark), QStringLiteral("texts-preview-%1-%2").arg(size, appearance));
+            // A desktop without an opener: the preview says so.
+            fake.workspace.opens = false;
+            emit controller->chrome().previewView()->linkActivated(
+                QUrl(QStringLiteral("https://example.org/docs")));
+            QApplication::processEvents();
+            saved &= save(picture(*controller, dark),
+                          QStringLiteral("texts-unopened-%1-%2").arg(size, appearance));
+            fake.workspace.opens = true;
         }
     }
     Access::setDesktopSettings(nullptr);

@@ -26,8 +26,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 namespace varnel {
 
@@ -479,8 +481,15 @@ void AppDelegate::openFolder()
 
 void AppDelegate::openWithDesktop(const QString &path)
 {
-    if (m_platform.workspace->open(path))
-        return;
+    const QPointer<AppDelegate> weak(this);
+    m_platform.workspace->open(QUrl::fromLocalFile(path), [weak, path](bool opened) {
+        if (weak && !opened)
+            weak->showOpenFailed(path);
+    });
+}
+
+void AppDelegate::showOpenFailed(const QString &path)
+{
     // Otherwise the menu item would do nothing at all: say so, and where the file is.
     auto *alert =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"),

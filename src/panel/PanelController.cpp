@@ -9,6 +9,7 @@
 #include "panel/DismissalPolicy.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/KeyAction.h"
+#include "panel/LinkOpener.h"
 #include "panel/MenuWatch.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
@@ -27,6 +28,7 @@
 #include "views/NoteCard.h"
 #include "views/PaletteWindow.h"
 #include "views/PanelChrome.h"
+#include "views/PreviewView.h"
 #include "views/SearchField.h"
 
 #include <QApplication>
@@ -35,9 +37,7 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTextFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -101,6 +101,16 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     connect(m_palette, &CommandPalette::commandRequested, this, &PanelController::runPaletteCommand);
     connect(m_palette, &CommandPalette::closed, this, &PanelController::paletteClosed);
     connect(m_palette, &CommandPalette::announcementRequested, this, &PanelController::announce);
+
+    // A link clicked in the preview goes to the desktop; the preview tells what did not open.
+    auto *links = new LinkOpener(m_platform.workspace, this);
+    PreviewView *preview = m_chrome->previewView();
+    connect(preview, &PreviewView::linkActivated, links, &LinkOpener::open);
+    connect(links, &LinkOpener::noticeChanged, preview, &PreviewView::setNotice);
+    connect(links, &LinkOpener::noticeChanged, this, [this](const QString &notice) {
+        if (!notice.isEmpty())
+            announce(notice);
+    });
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     // The palette taking the keyboard from the panel is not the panel losing it.
@@ -447,22 +457,13 @@ bool PanelController::isPreviewing() const
 
 void PanelController::togglePreview()
 {
-    QTextEdit *preview = m_chrome->previewView();
+    PreviewView *preview = m_chrome->previewView();
     if (!isPreviewing()) {
         // A snapshot: later typing does not reach it.
         const Settings &s = settings();
         const NoteCard *card = m_sheet->focusedCard();
-        const std::unique_ptr<QTextDocument> rendered =
-            Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
-                             Settings::font(s.fontName, s.fontSize))
-                .toDocument();
-        // Into the preview's own document; clearing it forgets its insets, so they go back.
-        QTextDocument *document = preview->document();
-        const QTextFrameFormat insets = document->rootFrame()->frameFormat();
-        document->clear();
-        document->rootFrame()->setFrameFormat(insets);
-        QTextCursor(document).insertFragment(QTextDocumentFragment(rendered.get()));
-        preview->moveCursor(QTextCursor::Start);
+        preview->showText(Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
+                                           Settings::font(s.fontName, s.fontSize)));
         m_chrome->notesScroll()->hide();
         preview->show();
     } else {

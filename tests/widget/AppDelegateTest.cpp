@@ -584,6 +584,9 @@ TEST_F(AppDelegateTest, AnAlertSaysSoWhenNothingCouldOpenTheFileOrFolder)
     };
     for (const Case &c : cases) {
         c.open();
+        // The desktop answers later; the menu never waits for it.
+        EXPECT_TRUE(alerts().isEmpty()) << c.name.toStdString();
+        QApplication::processEvents();
         const QList<QMessageBox *> shown = alerts();
         ASSERT_EQ(shown.size(), 1) << c.name.toStdString();
         EXPECT_EQ(shown[0]->text(), QStringLiteral("Nothing could open \u201C%1\u201D").arg(c.name));
