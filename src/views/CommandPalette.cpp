@@ -5,6 +5,7 @@
 #include "views/PaletteRow.h"
 #include "views/PaletteWindow.h"
 #include "views/SpokenShortcut.h"
+#include "views/StrayChord.h"
 #include "views/UI.h"
 
 #include <QApplication>
@@ -266,7 +267,10 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_field || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent *>(event)->key()) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (StrayChord::insertsNothing(*key))
+        return true;
+    switch (key->key()) {
     case Qt::Key_Down:
         moveSelection(+1);
         return true;

@@ -402,3 +402,13 @@ TEST_F(CommandPaletteTest, APastedParagraphIsQuotedOnOneLineAndBecomesTheNoteWho
     press(Qt::Key_Return);
     EXPECT_EQ(ran, QStringList{"run:newNoteWithText:Milk\nEggs\nFlour and sugar"});
 }
+
+TEST_F(CommandPaletteTest, ALetterWithAltOrSuperTypesNothingIntoTheQuery)
+{
+    open();
+    QTest::keyClick(palette.field(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(palette.field(), Qt::Key_A, Qt::MetaModifier);
+    EXPECT_EQ(palette.field()->text(), QString());
+    type(QStringLiteral("a"));
+    EXPECT_EQ(palette.field()->text(), QStringLiteral("a"));
+}
