@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -381,6 +382,14 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == qApp && event->type() == QEvent::Quit)
         m_quitting = true;
+    // Ctrl+, and the like work in the wizard too, unless its recorder takes the key.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && m_setupWizard && m_controller &&
+        static_cast<QWidget *>(watched)->window() == m_setupWizard &&
+        !m_setupWizard->recorder()->isRecording()) {
+        const Command *command = m_controller->commands().findByKey(*static_cast<QKeyEvent *>(event));
+        if (command && command->keyInEveryWindow && command->perform())
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -340,10 +340,14 @@ bool PanelController::eventFilter(QObject *watched, QEvent *event)
 bool PanelController::handleKeyPress(QKeyEvent *event)
 {
     const KeyAction action = KeyAction::fromEvent(*event, m_sheet->noteCount());
-    // The open palette takes every key but Escape and the palette's own.
-    if (m_palette->isOpen())
-        return (action.kind == KeyAction::Kind::hide || action.kind == KeyAction::Kind::openPalette) &&
-               perform(action);
+    // The open palette takes every key but Escape, the palette's own and the few that work in
+    // every window.
+    if (m_palette->isOpen()) {
+        if (action.kind == KeyAction::Kind::hide || action.kind == KeyAction::Kind::openPalette)
+            return perform(action);
+        const Command *command = m_commands.findByKey(*event);
+        return command && command->keyInEveryWindow && command->perform();
+    }
     if (action.kind != KeyAction::Kind::passThrough)
         return perform(action);
     // Keys outside the panel's own table, which other commands may have.

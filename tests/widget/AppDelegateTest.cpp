@@ -3,10 +3,13 @@
 #include "app/HotKeyCenter.h"
 #include "app/SetupWizard.h"
 #include "app/settings/HotKeyRecorder.h"
+#include "app/settings/SettingsWindow.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/CommandTable.h"
 #include "panel/PanelController.h"
+#include "views/CommandPalette.h"
+#include "views/PaletteWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,9 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -366,6 +371,43 @@ TEST_F(AppDelegateTest, TheRecorderOfTheWizardPausesTheHotKeysUntilTheWizardEnds
     EXPECT_EQ(center.pauseCount(), 1);
     app.setupWizard()->skip();
     EXPECT_EQ(center.pauseCount(), 0);
+}
+
+// Ctrl+, reaches Settings from every window that has no use for the key.
+TEST_F(AppDelegateTest, CtrlCommaOpensSettingsFromThePaletteAndTheWizard)
+{
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    auto pressCtrlComma = [](QWidget *target) {
+        ASSERT_TRUE(target);
+        QTest::keyClick(target, Qt::Key_Comma, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    auto closeSettings = [&app] {
+        if (app.preferences())
+            app.preferences()->close();
+    };
+
+    // The wizard's first page, then the recorder's page while it does not listen.
+    pressCtrlComma(app.setupWizard()->focusWidget() ? app.setupWizard()->focusWidget() : app.setupWizard());
+    EXPECT_TRUE(app.preferencesOpen());
+    closeSettings();
+    app.setupWizard()->next();
+    pressCtrlComma(app.setupWizard()->recorder());
+    EXPECT_TRUE(app.preferencesOpen());
+    closeSettings();
+    // A listening recorder takes the key as a hot key.
+    app.setupWizard()->recorder()->start();
+    pressCtrlComma(app.setupWizard()->recorder());
+    EXPECT_FALSE(app.preferencesOpen());
+    app.setupWizard()->recorder()->stop();
+    app.setupWizard()->skip();
+    ASSERT_TRUE(app.controller()->isShown());
+
+    app.controller()->togglePalette();
+    ASSERT_TRUE(app.controller()->isPaletteOpen());
+    pressCtrlComma(app.controller()->palette().field());
+    EXPECT_TRUE(app.preferencesOpen());
 }
 
 TEST_F(AppDelegateTest, RefusedHotKeyIsAProblemFromTheStart)
