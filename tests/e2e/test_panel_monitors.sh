@@ -13,12 +13,12 @@ xrandr --setmonitor right 960/254x1080/286+960+0 none || skip "no RandR monitors
 
 not_first_run
 write_config '{"animationDuration" : 0, "hideOnPointerExit" : false}'
+# The pointer rests on the right monitor from the start: the very first show goes there too.
+xdotool mousemove 1500 700
 start_app
-# Here the very first show now and then ends on the left monitor's edge whatever the pointer
-# (openbox appears to move a new window mapped beyond every monitor onto the primary one); the
-# test measures from the second show.
 post VarnelShow
 wait_state panelShown true
+expect_panel_at 1520 12 400
 post VarnelHide
 wait_state panelShown false
 xdotool mousemove 1500 700
