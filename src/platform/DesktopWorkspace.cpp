@@ -23,8 +23,9 @@ DesktopWorkspace::~DesktopWorkspace()
 
 QStringList DesktopWorkspace::opener(const QUrl &url)
 {
-    // A file goes as its path, which every opener takes.
-    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    // Encoded, so a space or a quote in an address stays inside the one argument; every
+    // opener takes file URLs as well.
+    const QString address = url.toString(QUrl::FullyEncoded);
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!xdgOpen.isEmpty())
         return {xdgOpen, address};

@@ -21,7 +21,7 @@ public:
     bool reveal(const QString &path) override;
 
     // The program and arguments that open `url` on this machine (found on PATH now),
-    // the address last; empty when no opener is installed.
+    // the encoded address last; empty when no opener is installed.
     static QStringList opener(const QUrl &url);
 
 private:

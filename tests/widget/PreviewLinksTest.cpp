@@ -182,11 +182,11 @@ TEST_F(DesktopWorkspaceTest, StartsTheOpenerWithoutWaitingForIt)
     EXPECT_EQ(asked(), QStringLiteral("https://example.org/a%20b\n"));
 }
 
-TEST_F(DesktopWorkspaceTest, FilesGoAsPathsAndGioServesWithoutXdgOpen)
+TEST_F(DesktopWorkspaceTest, FilesGoAsEncodedURLsAndGioServesWithoutXdgOpen)
 {
     installOpener("gio");
     EXPECT_EQ(open(QUrl::fromLocalFile(QStringLiteral("/tmp/plan b.pdf"))), true);
-    EXPECT_EQ(asked(), QStringLiteral("open\n/tmp/plan b.pdf\n"));
+    EXPECT_EQ(asked(), QStringLiteral("open\nfile:///tmp/plan%20b.pdf\n"));
 }
 
 TEST_F(DesktopWorkspaceTest, AnswersFalseWhenNoOpenerIsInstalled)
