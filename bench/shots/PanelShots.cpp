@@ -35,6 +35,28 @@ void writeNote(const QString &id, const QByteArray &text)
         file.write(text);
 }
 
+// One 1440x900 screen with the pointer on it; the fake's desktop settings are in effect.
+void onLaptop(FakePlatform &fake)
+{
+    fake.screens.list = {FakeScreens::make(QStringLiteral("LAPTOP"), QRect(0, 0, 1440, 900))};
+    fake.screens.pointer = QPoint(700, 400);
+    Access::setDesktopSettings(&fake.desktop);
+}
+
+// A panel shown at once on that edge, that wide.
+std::unique_ptr<PanelController> shownPanel(FakePlatform &fake, Edge edge, int width)
+{
+    Settings s = settings();
+    s.animationDuration = 0;
+    s.edge = edge;
+    s.panelSize = width;
+    setSettings(s.validated());
+    auto controller = std::make_unique<PanelController>(fake.platform());
+    controller->show();
+    QApplication::processEvents();
+    return controller;
+}
+
 // The panel as it is on screen, with the palette drawn over it where it floats (beyond the
 // panel's sides when the panel is narrower).
 QImage picture(PanelController &controller, bool dark)
@@ -62,21 +84,13 @@ bool shots::panelTexts()
               "Links: [the docs](https://example.org/docs), <https://example.org> and "
               "[mail](mailto:anna@example.org).\n\n**Bold** and `code`.");
     FakePlatform fake;
-    fake.screens.list = {FakeScreens::make(QStringLiteral("LAPTOP"), QRect(0, 0, 1440, 900))};
-    fake.screens.pointer = QPoint(700, 400);
-    Access::setDesktopSettings(&fake.desktop);
+    onLaptop(fake);
     bool saved = true;
     for (const bool dark : {false, true}) {
         fake.desktop.dark = dark;
         const QString appearance = dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const int width : {400, 280}) {
-            Settings s = settings();
-            s.animationDuration = 0;
-            s.edge = Edge::right;
-            s.panelSize = width;
-            setSettings(s.validated());
-            auto controller = std::make_unique<PanelController>(fake.platform());
-            controller->show();
+            const auto controller = shownPanel(fake, Edge::right, width);
             const QString size = QString::number(width);
             NoteSheet &sheet = controller->sheet();
             sheet.focusNote(0);
@@ -117,21 +131,12 @@ bool shots::panel()
     writeNote(QStringLiteral("note-20260302-090000"), "Call **Anna** about the `deploy` on Friday.");
     writeNote(QStringLiteral("note-20260303-090000"), "## Ideas\n\nA panel that slides in from the edge.");
     FakePlatform fake;
-    fake.screens.list = {FakeScreens::make(QStringLiteral("LAPTOP"), QRect(0, 0, 1440, 900))};
-    fake.screens.pointer = QPoint(700, 400);
-    Access::setDesktopSettings(&fake.desktop);
+    onLaptop(fake);
     bool saved = true;
     for (const bool dark : {false, true}) {
         for (const Edge edge : {Edge::right, Edge::left}) {
             fake.desktop.dark = dark;
-            Settings s = settings();
-            s.animationDuration = 0;
-            s.edge = edge;
-            s.panelSize = 360;
-            setSettings(s.validated());
-            auto controller = std::make_unique<PanelController>(fake.platform());
-            controller->show();
-            QApplication::processEvents();
+            const auto controller = shownPanel(fake, edge, 360);
             NotePanel *panel = controller->panel();
             QImage image(panel->size(), QImage::Format_ARGB32);
             image.fill(dark ? QColor(60, 70, 90) : QColor(200, 215, 235));
