@@ -1,12 +1,24 @@
 #include "panel/LinkOpener.h"
 
 #include "platform/Workspace.h"
+#include "views/PreviewView.h"
 
 #include <QPointer>
 
 namespace varnel {
 
-LinkOpener::LinkOpener(Workspace *workspace, QObject *parent) : QObject(parent), m_workspace(workspace) {}
+LinkOpener::LinkOpener(Workspace *workspace, PreviewView *preview, QObject *parent)
+    : QObject(parent), m_workspace(workspace)
+{
+    if (preview) {
+        connect(preview, &PreviewView::linkActivated, this, &LinkOpener::open);
+        connect(this, &LinkOpener::noticeChanged, preview, &PreviewView::setNotice);
+    }
+    connect(this, &LinkOpener::noticeChanged, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            emit announcementRequested(text);
+    });
+}
 
 bool LinkOpener::opens(const QUrl &url)
 {

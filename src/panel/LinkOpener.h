@@ -6,19 +6,20 @@
 
 namespace varnel {
 
+class PreviewView;
 class Workspace;
 
 // What a link clicked in the preview opens: web and mail addresses and files, handed to
 // the desktop's opener without waiting for it. Any other kind of address (javascript:,
 // data:, an application's own scheme, a relative path) goes nowhere, so a note taken from
 // somewhere else cannot start anything by a click. What became of a link that did not
-// open is told through `noticeChanged`.
+// open shows in the preview's notice line and is offered to the screen reader.
 class LinkOpener : public QObject {
     Q_OBJECT
 
 public:
-    // The workspace must outlive the opener.
-    explicit LinkOpener(Workspace *workspace, QObject *parent = nullptr);
+    // The workspace must outlive the opener; the preview's clicks come to it.
+    LinkOpener(Workspace *workspace, PreviewView *preview, QObject *parent = nullptr);
 
     // Whether a click may hand the address on.
     static bool opens(const QUrl &url);
@@ -32,6 +33,8 @@ public:
 signals:
     // The text to show; empty: none.
     void noticeChanged(const QString &text);
+    // A notice to speak.
+    void announcementRequested(const QString &text);
 
 private:
     Workspace *m_workspace;

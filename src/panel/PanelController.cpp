@@ -102,15 +102,9 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     connect(m_palette, &CommandPalette::closed, this, &PanelController::paletteClosed);
     connect(m_palette, &CommandPalette::announcementRequested, this, &PanelController::announce);
 
-    // A link clicked in the preview goes to the desktop; the preview tells what did not open.
-    auto *links = new LinkOpener(m_platform.workspace, this);
-    PreviewView *preview = m_chrome->previewView();
-    connect(preview, &PreviewView::linkActivated, links, &LinkOpener::open);
-    connect(links, &LinkOpener::noticeChanged, preview, &PreviewView::setNotice);
-    connect(links, &LinkOpener::noticeChanged, this, [this](const QString &notice) {
-        if (!notice.isEmpty())
-            announce(notice);
-    });
+    // A link clicked in the preview goes to the desktop; what did not open is told.
+    auto *links = new LinkOpener(m_platform.workspace, m_chrome->previewView(), this);
+    connect(links, &LinkOpener::announcementRequested, this, &PanelController::announce);
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     // The palette taking the keyboard from the panel is not the panel losing it.
