@@ -6,6 +6,7 @@
 #include "app/SetupWizard.h"
 #include "app/ShellCommands.h"
 #include "app/StatusMenu.h"
+#include "app/TrayClicks.h"
 #include "app/WelcomeNote.h"
 #include "app/settings/HotKeyRecorder.h"
 #include "model/AtomicWriter.h"
@@ -413,9 +414,13 @@ void AppDelegate::createStatusItem()
     m_statusItem->setContextMenu(m_statusMenu.get());
     connect(m_statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
+                // A second click soon after the first is a click too: show, then hide.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     statusItemClicked();
             });
+    auto *clicks = new TrayClicks(m_statusItem);
+    connect(clicks, &TrayClicks::menuRequested, m_statusMenu.get(),
+            [menu = m_statusMenu.get()](QPoint at) { menu->popup(at); });
     if (!m_problems.empty())
         refreshStatusItemIcon();
     m_statusItem->show();

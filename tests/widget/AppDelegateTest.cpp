@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <functional>
@@ -669,4 +670,27 @@ TEST_F(AppDelegateTest, ExplainingAProblemThatIsGoneDoesNothing)
     ASSERT_NE(openButton, nullptr);
     openButton->click();
     EXPECT_EQ(fake.workspace.opened, QStringList{Settings::configPath()});
+}
+
+// Qt's embedded tray icon takes a press soon after the last one for a double click.
+TEST_F(AppDelegateTest, AQuickSecondClickOnTheTrayIconStillActs)
+{
+    notFirstRun();
+    AppDelegate &app = launch();
+    ASSERT_FALSE(app.controller()->isShown());
+    emit app.statusItem()->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(app.controller()->isShown());
+
+    // A right one opens the menu; a widget of another name keeps its double clicks.
+    QWidget icon;
+    icon.setObjectName(QStringLiteral("QSystemTrayIconSys"));
+    QWidget other;
+    for (QWidget *widget : {&other, &icon}) {
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(40, 30), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &twice);
+        QApplication::processEvents();
+        EXPECT_EQ(app.statusMenu()->isVisible(), widget == &icon) << widget->objectName().toStdString();
+    }
+    app.statusMenu()->hide();
 }
