@@ -20,6 +20,7 @@ bool cards();
 bool smallViews();
 bool noteTextView();
 bool panel();
+bool panelTexts();
 bool palette();
 
 // Runs `body` under a light and a dark application palette, with "light" or "dark".

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     QDir().mkpath(varnel::shots::folder);
     using namespace varnel::shots;
     bool saved = true;
-    for (bool (*page)() : {cards, smallViews, noteTextView, panel, palette})
+    for (bool (*page)() : {cards, smallViews, noteTextView, panel, panelTexts, palette})
         saved &= page();
     std::printf("pictures in %s\n", qPrintable(varnel::shots::folder));
     return saved ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "app/SetupWizard.h"
 #include "app/ShellCommands.h"
 #include "app/StatusMenu.h"
+#include "app/TrayClicks.h"
 #include "app/WelcomeNote.h"
 #include "app/settings/HotKeyRecorder.h"
 #include "model/AtomicWriter.h"
@@ -24,10 +25,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 namespace varnel {
 
@@ -379,6 +383,14 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == qApp && event->type() == QEvent::Quit)
         m_quitting = true;
+    // Ctrl+, and the like work in the wizard too, unless its recorder takes the key.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && m_setupWizard && m_controller &&
+        static_cast<QWidget *>(watched)->window() == m_setupWizard &&
+        !m_setupWizard->recorder()->isRecording()) {
+        const Command *command = m_controller->commands().findByKey(*static_cast<QKeyEvent *>(event));
+        if (command && command->keyInEveryWindow && command->perform())
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -402,9 +414,13 @@ void AppDelegate::createStatusItem()
     m_statusItem->setContextMenu(m_statusMenu.get());
     connect(m_statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
+                // A second click soon after the first is a click too: show, then hide.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     statusItemClicked();
             });
+    auto *clicks = new TrayClicks(m_statusItem);
+    connect(clicks, &TrayClicks::menuRequested, m_statusMenu.get(),
+            [menu = m_statusMenu.get()](QPoint at) { menu->popup(at); });
     if (!m_problems.empty())
         refreshStatusItemIcon();
     m_statusItem->show();
@@ -479,8 +495,15 @@ void AppDelegate::openFolder()
 
 void AppDelegate::openWithDesktop(const QString &path)
 {
-    if (m_platform.workspace->open(path))
-        return;
+    const QPointer<AppDelegate> weak(this);
+    m_platform.workspace->open(QUrl::fromLocalFile(path), [weak, path](bool opened) {
+        if (weak && !opened)
+            weak->showOpenFailed(path);
+    });
+}
+
+void AppDelegate::showOpenFailed(const QString &path)
+{
     // Otherwise the menu item would do nothing at all: say so, and where the file is.
     auto *alert =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Varnel"),

@@ -68,7 +68,7 @@ public:
     void openFolder();
     void checkForUpdates();
     // Opens the file or folder with the desktop's application for it; an alert says so
-    // when nothing could.
+    // when nothing could (a moment later: the desktop is not waited for).
     void openWithDesktop(const QString &path);
     void quit();
     void refreshStatusItemIcon();
@@ -92,6 +92,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showOpenFailed(const QString &path);
     void registerHotKey();
     void takeDesktopBinding(const HotKeyCenter::DesktopBinding &binding);
     void createStatusItem();

@@ -13,8 +13,13 @@ constexpr qreal topBarHeight = 9;
 constexpr qreal stripWidth = 5;
 constexpr qreal panelInset = 4;
 
-// The label colours of the window's text at the strengths the desktop's secondary,
-// tertiary and quaternary labels and its separators use.
+// The desktop's label colours are the window's text at these strengths; the diagram
+// fades some of them further.
+constexpr qreal secondaryLabel = 0.5;
+constexpr qreal tertiaryLabel = 0.26;
+constexpr qreal quaternaryLabel = 0.1;
+constexpr qreal separator = 0.1;
+
 QColor faded(const QPalette &palette, qreal alpha)
 {
     QColor color = palette.color(QPalette::WindowText);
@@ -100,12 +105,14 @@ void SetupDiagramView::paintEvent(QPaintEvent *)
 
     painter.save();
     painter.setClipPath(outline);
-    painter.fillRect(QRectF(screen.left(), screen.top(), screen.width(), topBarHeight), faded(colors, 0.1));
+    painter.fillRect(QRectF(screen.left(), screen.top(), screen.width(), topBarHeight),
+                     faded(colors, quaternaryLabel));
 
     if (m_span) {
         const QRectF area = workArea();
         const qreal x = m_edge == Edge::left ? area.left() : area.right() - stripWidth;
-        painter.fillRect(QRectF(x, area.top(), stripWidth, area.height()), faded(colors, 0.3));
+        painter.fillRect(QRectF(x, area.top(), stripWidth, area.height()),
+                         faded(colors, tertiaryLabel * 0.3));
         for (const QRectF &segment : highlightedSegments())
             painter.fillRect(segment, accent);
     } else if (const std::optional<QRectF> panel = panelRect()) {
@@ -122,12 +129,12 @@ void SetupDiagramView::paintEvent(QPaintEvent *)
         const qreal lowerEdges[] = {12, 21, 30, 39};
         for (int i = 0; i < 4; ++i) {
             const QRectF bar(panel->left() + 7, panel->top() + lowerEdges[i] - 3, lineRoom * widths[i], 3);
-            painter.fillRect(bar, faded(colors, 0.5));
+            painter.fillRect(bar, faded(colors, secondaryLabel * 0.5));
         }
     }
     painter.restore();
 
-    painter.setPen(QPen(faded(colors, 0.1), 1.5));
+    painter.setPen(QPen(faded(colors, separator), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 }

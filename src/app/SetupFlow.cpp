@@ -67,7 +67,7 @@ QString SetupFlow::title() const
     case SetupStep::login:
         return QStringLiteral("Open Varnel when you log in?");
     case SetupStep::done:
-        return QStringLiteral("You\u2019re all set");
+        return QStringLiteral("You're all set");
     }
     return {};
 }
@@ -105,7 +105,7 @@ QStringList SetupFlow::options() const
     case SetupStep::side:
         return {QStringLiteral("Left"), QStringLiteral("Right")};
     case SetupStep::hover:
-        return {QStringLiteral("Yes"), QStringLiteral("No \u2014 I\u2019ll use the hotkey")};
+        return {QStringLiteral("Yes"), QStringLiteral("No \u2014 I'll use the hotkey")};
     case SetupStep::zone:
         return {QStringLiteral("The whole edge"), QStringLiteral("The top end"),
                 QStringLiteral("The bottom end"), QStringLiteral("Both ends")};

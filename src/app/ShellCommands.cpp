@@ -54,6 +54,7 @@ void ShellCommands::add(AppDelegate &delegate, CommandTable &table)
                         .title = QStringLiteral("Settings\u2026"),
                         .automationName = QStringLiteral("VarnelShowSettings"),
                         .key = QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                        .keyInEveryWindow = true,
                         .palette = PaletteOffer{.order = 3, .title = QStringLiteral("Settings\u2026")},
                         .run = [weak](const QString &pane) {
                             if (weak)

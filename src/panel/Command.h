@@ -29,6 +29,9 @@ struct Command {
     // False for a key that only works while a menu showing the command is open: Quit's
     // Ctrl+Q pressed in a note must not end the program.
     bool keyInPanel = true;
+    // The key works as well in the program's other windows that have no use for it: the
+    // open palette and the setup wizard (Ctrl+, for Settings).
+    bool keyInEveryWindow = false;
     // The command needs its one string argument and does nothing without it.
     bool takesArgument = false;
     // Observed on the automation bus only when VARNEL_AUTOMATION was "1" at launch.

@@ -29,9 +29,14 @@ std::vector<PaletteCommand> PanelCommands::paletteCommands(const CommandTable &t
 {
     std::vector<PaletteCommand> commands;
     for (const Command &command : table.commands()) {
-        if (command.palette)
-            commands.push_back(
-                {command.id, *command.palette, command.key.toString(QKeySequence::NativeText)});
+        if (!command.palette)
+            continue;
+        QKeySequence key = command.key;
+        if (key.isEmpty() && !command.palette->keyOf.isEmpty()) {
+            if (const Command *other = table.find(command.palette->keyOf))
+                key = other->key;
+        }
+        commands.push_back({command.id, *command.palette, key.toString(QKeySequence::NativeText)});
     }
     return commands;
 }
@@ -151,7 +156,8 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                .automationName = QStringLiteral("VarnelNewNoteWithText"),
                .palette = PaletteOffer{.order = paletteLast,
                                        .title = QStringLiteral("New note"),
-                                       .role = PaletteOffer::Role::typedText},
+                                       .role = PaletteOffer::Role::typedText,
+                                       .keyOf = QStringLiteral("newNote")},
                .run = [weak](const QString &text) {
                    if (weak)
                        weak->sheet().createNote(text);

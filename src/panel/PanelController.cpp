@@ -9,6 +9,7 @@
 #include "panel/DismissalPolicy.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/KeyAction.h"
+#include "panel/LinkOpener.h"
 #include "panel/MenuWatch.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
@@ -27,6 +28,7 @@
 #include "views/NoteCard.h"
 #include "views/PaletteWindow.h"
 #include "views/PanelChrome.h"
+#include "views/PreviewView.h"
 #include "views/SearchField.h"
 
 #include <QApplication>
@@ -36,9 +38,7 @@
 #include <QLineEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTextFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -120,6 +120,10 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     connect(m_palette, &CommandPalette::commandRequested, this, &PanelController::runPaletteCommand);
     connect(m_palette, &CommandPalette::closed, this, &PanelController::paletteClosed);
     connect(m_palette, &CommandPalette::announcementRequested, this, &PanelController::announce);
+
+    // A link clicked in the preview goes to the desktop; what did not open is told.
+    auto *links = new LinkOpener(m_platform.workspace, m_chrome->previewView(), this);
+    connect(links, &LinkOpener::announcementRequested, this, &PanelController::announce);
 
     connect(m_window, &PanelWindow::slidOut, this, &PanelController::slidOut);
     // The palette taking the keyboard from the panel is not the panel losing it.
@@ -361,10 +365,14 @@ bool PanelController::eventFilter(QObject *watched, QEvent *event)
 bool PanelController::handleKeyPress(QKeyEvent *event)
 {
     const KeyAction action = KeyAction::fromEvent(*event, m_sheet->noteCount());
-    // The open palette takes every key but Escape and the palette's own.
-    if (m_palette->isOpen())
-        return (action.kind == KeyAction::Kind::hide || action.kind == KeyAction::Kind::openPalette) &&
-               perform(action);
+    // The open palette takes every key but Escape, the palette's own and the few that work in
+    // every window.
+    if (m_palette->isOpen()) {
+        if (action.kind == KeyAction::Kind::hide || action.kind == KeyAction::Kind::openPalette)
+            return perform(action);
+        const Command *command = m_commands.findByKey(*event);
+        return command && command->keyInEveryWindow && command->perform();
+    }
     if (action.kind != KeyAction::Kind::passThrough)
         return perform(action);
     // Keys outside the panel's own table, which other commands may have.
@@ -499,22 +507,13 @@ bool PanelController::isPreviewing() const
 
 void PanelController::togglePreview()
 {
-    QTextEdit *preview = m_chrome->previewView();
+    PreviewView *preview = m_chrome->previewView();
     if (!isPreviewing()) {
         // A snapshot: later typing does not reach it.
         const Settings &s = settings();
         const NoteCard *card = m_sheet->focusedCard();
-        const std::unique_ptr<QTextDocument> rendered =
-            Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
-                             Settings::font(s.fontName, s.fontSize))
-                .toDocument();
-        // Into the preview's own document; clearing it forgets its insets, so they go back.
-        QTextDocument *document = preview->document();
-        const QTextFrameFormat insets = document->rootFrame()->frameFormat();
-        document->clear();
-        document->rootFrame()->setFrameFormat(insets);
-        QTextCursor(document).insertFragment(QTextDocumentFragment(rendered.get()));
-        preview->moveCursor(QTextCursor::Start);
+        preview->showText(Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
+                                           Settings::font(s.fontName, s.fontSize)));
         m_chrome->notesScroll()->hide();
         preview->show();
     } else {

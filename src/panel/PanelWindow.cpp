@@ -45,9 +45,11 @@ PanelWindow::PanelWindow(Screens *screens, QObject *parent)
     apply(settings());
     m_slide = new QPropertyAnimation(m_panel, "pos", this);
     connect(m_slide, &QPropertyAnimation::finished, this, [this] {
+        hold(m_slide->endValue().toPoint());
         if (m_slidingOut)
             finishSlideOut();
     });
+    m_panel->installEventFilter(this);
 }
 
 PanelWindow::~PanelWindow()
@@ -139,6 +141,7 @@ void PanelWindow::placeOutside(const ScreenInfo &screen, const QRect &shown)
             return;
     }
     m_panel->setGeometry(hidden);
+    hold(hidden.topLeft());
 }
 
 void PanelWindow::slide(const QRect &to, bool in)
@@ -148,10 +151,13 @@ void PanelWindow::slide(const QRect &to, bool in)
     const double seconds = Access::duration(settings().animationDuration);
     if (seconds <= 0) {
         m_panel->setGeometry(to);
+        hold(to.topLeft());
         if (!in)
             finishSlideOut();
         return;
     }
+    // The slide moves the window itself; it holds the place it ends at.
+    m_heldAt.reset();
     // Only the position animates; a slide-out towards another screen takes that screen's
     // size at its start.
     if (m_panel->size() != to.size())
@@ -172,6 +178,27 @@ void PanelWindow::placeAtOnce(const QRect &frame)
 {
     m_slide->stop();
     m_panel->setGeometry(frame);
+    hold(frame.topLeft());
+}
+
+void PanelWindow::hold(QPoint at)
+{
+    m_heldAt = at;
+    m_corrections = 0;
+}
+
+void PanelWindow::keepHeldPlace()
+{
+    // A window manager may place a window it maps afresh by rules of its own (openbox puts one
+    // that maps beyond every monitor onto the primary monitor), after the panel already asked
+    // for its place. The panel goes back, a couple of times at most: a window manager that
+    // insists has the last word.
+    constexpr int maximumCorrections = 2;
+    if (!m_heldAt || !m_panel->isVisible() || m_slide->state() == QAbstractAnimation::Running ||
+        m_panel->pos() == *m_heldAt || m_corrections >= maximumCorrections)
+        return;
+    ++m_corrections;
+    m_panel->move(*m_heldAt);
 }
 
 void PanelWindow::finishSlideOut()
@@ -204,6 +231,9 @@ void PanelWindow::stopWaitingForRelease()
 
 bool PanelWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // After the move has been delivered everywhere, so the window's position is settled.
+    if (watched == m_panel && event->type() == QEvent::Move)
+        QMetaObject::invokeMethod(this, &PanelWindow::keepHeldPlace, Qt::QueuedConnection);
     // Once the release has been delivered, the toolkit's button state has it too.
     if (event->type() == QEvent::MouseButtonRelease) {
         QMetaObject::invokeMethod(

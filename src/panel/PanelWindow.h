@@ -66,6 +66,9 @@ signals:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void stopWaitingForRelease();
+    // Where the panel was put last; a move by someone else is undone.
+    void hold(QPoint at);
+    void keepHeldPlace();
 
     Screens *m_screens;
     NotePanel *m_panel;
@@ -74,6 +77,8 @@ private:
     bool m_orderOutOnRelease = false;
     std::optional<quint32> m_lastUsedScreenID;
     QString m_shownScreenName;
+    std::optional<QPoint> m_heldAt;
+    int m_corrections = 0;
 };
 
 } // namespace varnel

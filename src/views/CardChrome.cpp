@@ -149,16 +149,43 @@ void CardChrome::focusCancel()
     m_confirmRow->focusCancel();
 }
 
-int CardChrome::confirmRowHeight() const
+int CardChrome::railWidth() const
 {
-    return isConfirming() ? m_confirmRow->sizeHint().height() : 0;
+    return std::max(m_ageLabel->sizeHint().width(), int(DragHandle::side));
+}
+
+int CardChrome::railLeft(qreal cardWidth) const
+{
+    if (m_metrics.gutter <= 0)
+        return int(cardWidth - m_metrics.edgePad) - railWidth();
+    const qreal centre = m_metrics.gutterOnRight ? cardWidth - m_metrics.gutter / 2 : m_metrics.gutter / 2;
+    return int(std::round(centre - railWidth() / 2.0));
+}
+
+int CardChrome::confirmRowWidth(qreal cardWidth) const
+{
+    const qreal leading = m_metrics.leadingInset();
+    const int column = int(std::max<qreal>(1, cardWidth - leading - m_metrics.trailingInset()));
+    // Without a gutter the rail sits at the top right; the question stops short of it.
+    const int width =
+        m_metrics.gutter > 0 ? column : std::min(column, railLeft(cardWidth) - 8 - int(leading));
+    return std::max(0, width);
+}
+
+int CardChrome::confirmRowHeight(qreal cardWidth) const
+{
+    if (!isConfirming())
+        return 0;
+    const int width = confirmRowWidth(cardWidth);
+    return m_confirmRow->hasHeightForWidth() ? m_confirmRow->heightForWidth(width)
+                                             : m_confirmRow->sizeHint().height();
 }
 
 QRect CardChrome::textFrame(QSize size, int textHeight) const
 {
     const qreal leading = m_metrics.leadingInset();
     const int column = int(std::max<qreal>(1, size.width() - leading - m_metrics.trailingInset()));
-    return QRect(int(leading), int(m_metrics.topPad) + confirmRowHeight(), column, textHeight);
+    return QRect(int(leading), int(m_metrics.topPad) + confirmRowHeight(size.width()), column, textHeight);
 }
 
 void CardChrome::place(QSize size)
@@ -167,7 +194,6 @@ void CardChrome::place(QSize size)
     const qreal h = size.height();
     const qreal leading = m_metrics.leadingInset();
     const qreal trailing = m_metrics.trailingInset();
-    const int column = int(std::max<qreal>(1, w - leading - trailing));
     const int top = int(m_metrics.topPad);
     const QSize button = CardActionRow::buttonSize();
     m_bookmarkButton->setGeometry(int(w - trailing) - button.width(),
@@ -176,12 +202,10 @@ void CardChrome::place(QSize size)
 
     // The rail: the age label above the drag handle, centred on one line.
     const QSize ageSize = m_ageLabel->sizeHint();
-    const int railWidth = std::max(ageSize.width(), int(DragHandle::side));
-    int railX = 0;
+    const int railWidth = this->railWidth();
+    const int railX = railLeft(w);
     int railY = 0;
     if (m_metrics.gutter > 0) {
-        const qreal centre = m_metrics.gutterOnRight ? w - m_metrics.gutter / 2 : m_metrics.gutter / 2;
-        railX = int(std::round(centre - railWidth / 2.0));
         railY = 16;
         const int ruleX = int(m_metrics.gutterOnRight ? w - m_metrics.gutter : m_metrics.gutter);
         m_gutterRule->setGeometry(ruleX, 0, 1, int(h));
@@ -189,7 +213,6 @@ void CardChrome::place(QSize size)
         const int ruleTo = int(m_metrics.gutterOnRight ? w - m_metrics.gutter : w - m_metrics.edgePad);
         m_bottomRule->setGeometry(ruleFrom, int(h) - 1, std::max(0, ruleTo - ruleFrom), 1);
     } else {
-        railX = int(w - m_metrics.edgePad) - railWidth;
         railY = top + 2;
     }
     m_ageLabel->setGeometry(railX + (railWidth - ageSize.width()) / 2, railY, ageSize.width(),
@@ -197,11 +220,8 @@ void CardChrome::place(QSize size)
     m_dragHandle->setGeometry(railX + (railWidth - DragHandle::side) / 2, railY + ageSize.height() + 4,
                               DragHandle::side, DragHandle::side);
 
-    if (isConfirming()) {
-        // Without a gutter the rail sits at the top right; the question stops short of it.
-        const int width = m_metrics.gutter > 0 ? column : std::min(column, railX - 8 - int(leading));
-        m_confirmRow->setGeometry(int(leading), top, std::max(0, width), confirmRowHeight());
-    }
+    if (isConfirming())
+        m_confirmRow->setGeometry(int(leading), top, confirmRowWidth(w), confirmRowHeight(w));
 
     const QSize actionsSize = m_actions->sizeHint();
     const int actionsRight = m_metrics.gutter > 0 ? int(w - trailing) : railX - 8;

@@ -59,7 +59,9 @@ public:
     void setConfirming(bool on);
     // The keyboard goes to the confirmation's Cancel, so a stray Return deletes nothing.
     void focusCancel();
-    int confirmRowHeight() const;
+    // The confirmation's height on a card that wide (none while it is hidden): a narrow
+    // card wraps the question.
+    int confirmRowHeight(qreal cardWidth) const;
     // Where the editor goes on a card of `size`, `textHeight` tall: below the confirmation.
     QRect textFrame(QSize size, int textHeight) const;
     // Places the parts on a card of `size`.
@@ -95,6 +97,11 @@ signals:
     void dragEnded();
 
 private:
+    int railWidth() const;
+    // Where the rail's column starts on a card that wide.
+    int railLeft(qreal cardWidth) const;
+    int confirmRowWidth(qreal cardWidth) const;
+
     QWidget *m_card;
     CardMetrics m_metrics;
     bool m_showsRule;

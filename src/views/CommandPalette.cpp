@@ -5,15 +5,18 @@
 #include "views/PaletteRow.h"
 #include "views/PaletteWindow.h"
 #include "views/SpokenShortcut.h"
+#include "views/StrayChord.h"
 #include "views/UI.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -93,12 +96,13 @@ void CommandPalette::build()
         refilter();
     });
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(14, 12, 14, 10);
-    header->setSpacing(8);
-    header->addWidget(m_field, 1);
-    header->addWidget(new KeycapView(QStringLiteral("esc"), m_window), 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    m_header = new QHBoxLayout;
+    m_header->setContentsMargins(14, 12, 14, 10);
+    m_header->setSpacing(8);
+    m_header->addWidget(m_field, 1);
+    m_escape = new KeycapView(QStringLiteral("esc"), m_window);
+    m_header->addWidget(m_escape, 0, Qt::AlignVCenter);
+    column->addLayout(m_header);
 
     auto *divider = new QWidget(m_window);
     divider->setFixedHeight(1);
@@ -136,6 +140,8 @@ void CommandPalette::closeFor(bool keyboardLost)
     PaletteWindow *window = m_window;
     m_window = nullptr;
     m_field = nullptr;
+    m_header = nullptr;
+    m_escape = nullptr;
     m_results = nullptr;
     m_rows.clear();
     window->disconnect(this);
@@ -212,11 +218,24 @@ void CommandPalette::place()
     QLayout *layout = m_window->layout();
     layout->activate();
     const int height = layout->sizeHint().height();
+    const int shown = std::max(width, widthShowingPlaceholder());
     const QRect host = m_host->geometry();
     // Halves away from zero, as the frame is rounded everywhere else.
-    const int x = int(std::round(host.x() + host.width() / 2.0 - width / 2.0));
-    m_window->setFixedSize(width, height);
+    const int x = int(std::round(host.x() + host.width() / 2.0 - shown / 2.0));
+    m_window->setFixedSize(shown, height);
     m_window->move(x, host.y() + topOffset);
+}
+
+int CommandPalette::widthShowingPlaceholder() const
+{
+    // A line edit keeps two pixels clear on either side of its text and cuts a placeholder
+    // that does not fit; a pixel more covers the fractions it measures in.
+    constexpr int fieldChrome = 2 * 2 + 1;
+    const QMargins margins = m_header->contentsMargins();
+    const int text =
+        int(std::ceil(QFontMetricsF(m_field->font()).horizontalAdvance(m_field->placeholderText())));
+    return margins.left() + text + fieldChrome + m_header->spacing() + m_escape->sizeHint().width() +
+           margins.right();
 }
 
 void CommandPalette::moveSelection(int step)
@@ -248,7 +267,10 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_field || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent *>(event)->key()) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (StrayChord::insertsNothing(*key))
+        return true;
+    switch (key->key()) {
     case Qt::Key_Down:
         moveSelection(+1);
         return true;

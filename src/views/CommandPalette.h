@@ -10,11 +10,13 @@
 #include <QPointer>
 #include <vector>
 
+class QHBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
 
 namespace varnel {
 
+class KeycapView;
 class PaletteRow;
 class PaletteWindow;
 
@@ -26,6 +28,8 @@ class CommandPalette : public QObject {
     Q_OBJECT
 
 public:
+    // Wider only when the query field's placeholder would not fit otherwise (a wide
+    // system font).
     static constexpr int width = 320;
     // The palette's top is this far below the top of the window it floats over.
     static constexpr int topOffset = 64;
@@ -73,11 +77,14 @@ private:
     void rebuildRows();
     void applySelection(bool announce);
     void place();
+    int widthShowingPlaceholder() const;
     void closeFor(bool keyboardLost);
 
     QPointer<PaletteWindow> m_window;
     QPointer<QWidget> m_host;
     QLineEdit *m_field = nullptr;
+    QHBoxLayout *m_header = nullptr;
+    KeycapView *m_escape = nullptr;
     QVBoxLayout *m_results = nullptr;
     QList<NoteEntry> m_notes;
     std::vector<PaletteCommand> m_commands;

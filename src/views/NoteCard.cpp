@@ -91,7 +91,7 @@ void NoteCard::estimateHeight()
 
 int NoteCard::confirmRowHeight() const
 {
-    return m_chrome ? m_chrome->confirmRowHeight() : 0;
+    return m_chrome ? m_chrome->confirmRowHeight(width()) : 0;
 }
 
 void NoteCard::applyFixedHeight()

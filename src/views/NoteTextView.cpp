@@ -3,6 +3,7 @@
 #include "model/Checkbox.h"
 #include "views/NoteDocumentLayout.h"
 #include "views/NoteHighlighter.h"
+#include "views/StrayChord.h"
 #include "views/UI.h"
 
 #include <QAbstractScrollArea>
@@ -55,6 +56,10 @@ QString NoteTextView::noteTextToFirstLine() const
 
 void NoteTextView::keyPressEvent(QKeyEvent *event)
 {
+    if (StrayChord::insertsNothing(*event)) {
+        event->ignore();
+        return;
+    }
     // Shift+Enter would insert a line separator (U+2028); in a plain-text note it is
     // the same line break as Enter.
     if (event->matches(QKeySequence::InsertLineSeparator)) {

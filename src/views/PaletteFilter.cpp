@@ -28,7 +28,16 @@ QString PaletteFilter::typedTitle(const QString &title, const QString &query)
             break;
         end = next;
     }
-    return title + QStringLiteral(" \u201C") + query.first(end) + QStringLiteral("\u2026\u201D");
+    // A row is one line: a pasted paragraph shows its line breaks as spaces (a CR LF is
+    // one character here, so one space).
+    QString quoted = query.first(end);
+    quoted.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : quoted) {
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return title + QStringLiteral(" \u201C") + quoted + QStringLiteral("\u2026\u201D");
 }
 
 std::vector<PaletteItem> PaletteFilter::items(const QString &typed, const QList<NoteEntry> &notes,

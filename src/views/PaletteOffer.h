@@ -36,6 +36,10 @@ struct PaletteOffer {
     QString titleWhenPinned{};
     When when = When::always;
     Role role = Role::command;
+    // For a command without a key of its own that does what another command's key does
+    // (the typed-text row makes a new note as Ctrl+N does): that command's id, whose key
+    // the row shows and speaks.
+    QString keyOf{};
 
     // The title for that state; none when the command is not offered in it.
     std::optional<QString> titleFor(const PaletteContext &context) const;

@@ -7,6 +7,7 @@
 #include "views/FadingClipView.h"
 #include "views/PointerButton.h"
 #include "views/PointerPopUpButton.h"
+#include "views/PreviewView.h"
 #include "views/ResizeGrip.h"
 #include "views/RuleView.h"
 #include "views/SearchField.h"
@@ -168,24 +169,10 @@ void PanelChrome::buildSheet()
     m_sheetCanvas = sheetView;
 }
 
-// The Markdown preview: read-only, in its own scrolling, hidden until asked for.
+// The Markdown preview: hidden until asked for.
 void PanelChrome::buildPreview()
 {
-    auto *preview = new QTextEdit;
-    preview->setObjectName(QStringLiteral("previewView"));
-    preview->setReadOnly(true);
-    preview->setFrameShape(QFrame::NoFrame);
-    preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    preview->viewport()->setAutoFillBackground(false);
-    preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    preview->document()->setDocumentMargin(0);
-    QTextFrameFormat inset = preview->document()->rootFrame()->frameFormat();
-    inset.setLeftMargin(16);
-    inset.setRightMargin(16);
-    inset.setTopMargin(10);
-    inset.setBottomMargin(10);
-    preview->document()->rootFrame()->setFrameFormat(inset);
+    auto *preview = new PreviewView;
     preview->hide();
     m_previewView = preview;
 }
@@ -269,7 +256,7 @@ SheetCanvas *PanelChrome::sheetCanvas() const
     return m_sheetCanvas;
 }
 
-QTextEdit *PanelChrome::previewView() const
+PreviewView *PanelChrome::previewView() const
 {
     return m_previewView;
 }
@@ -393,10 +380,7 @@ void PanelChrome::refreshColors()
             .arg(cssColor(secondary));
     m_notesScroll->verticalScrollBar()->setStyleSheet(scroller);
     m_previewView->verticalScrollBar()->setStyleSheet(scroller);
-    QPalette previewPalette = m_previewView->palette();
-    previewPalette.setColor(QPalette::Text, body);
-    previewPalette.setColor(QPalette::Base, Qt::transparent);
-    m_previewView->setPalette(previewPalette);
+    m_previewView->refreshColors(body);
     m_searchField->refreshColors();
     refreshPinButton(m_pinned);
 }

@@ -11,7 +11,6 @@
 
 class QGridLayout;
 class QHBoxLayout;
-class QTextEdit;
 class QVBoxLayout;
 
 namespace varnel {
@@ -21,6 +20,7 @@ class FadingClipView;
 class SheetCanvas;
 class PointerButton;
 class PointerPopUpButton;
+class PreviewView;
 class ResizeGrip;
 class SearchField;
 class SlabView;
@@ -46,7 +46,7 @@ public:
     // owner places the cards by their heights and by how far the sheet is scrolled.
     FadingClipView *notesScroll() const;
     SheetCanvas *sheetCanvas() const;
-    QTextEdit *previewView() const;
+    PreviewView *previewView() const;
     SearchField *searchField() const;
 
     // Edge, opacity and pin as the settings say.
@@ -107,7 +107,7 @@ private:
     QPointer<PointerPopUpButton> m_hiddenButton;
     QPointer<PointerButton> m_pinButton;
     QPointer<ResizeGrip> m_grip;
-    QPointer<QTextEdit> m_previewView;
+    QPointer<PreviewView> m_previewView;
     QPointer<FadingClipView> m_notesScroll;
     QPointer<SheetCanvas> m_sheetCanvas;
     QPointer<QWidget> m_topRow;

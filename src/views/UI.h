@@ -40,6 +40,8 @@ public:
     static const DynamicColor &rowHover();
     static const DynamicColor &codeFill();
     static const DynamicColor &codeText();
+    // Links in the preview, as the desktop's link colour reads on the slab.
+    static const DynamicColor &link();
     static const DynamicColor &chipFill();
     static const DynamicColor &chipBorder();
     static const DynamicColor &searchFill();

@@ -151,6 +151,13 @@ stop_app() {
     APP_PID=
 }
 
+# managed ID: true once the window manager has taken the window on (it sets WM_STATE).
+managed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+
+# wait_managed ID [SECONDS]: waits until the window manager manages the window, so that
+# asking it to activate, move or close the window reaches it.
+wait_managed() { wait_for "${2:-10}" managed "$1" || fail "the window manager did not take window $1 on"; }
+
 # The application's visible top-level windows, one id per line.
 app_windows() {
     [ -n "$APP_PID" ] || return 1

@@ -56,11 +56,19 @@ rc=0
 dbus-run-session --config-file="$work/bus.conf" -- xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!
-  # Tests assume a managed screen: wait until openbox has announced itself.
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  # Tests assume a managed screen: wait until openbox has announced itself and what it
+  # supports (xdotool asks for _NET_ACTIVE_WINDOW), however long a busy machine takes.
+  managed=
+  for _ in $(seq 600); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+      xprop -root _NET_SUPPORTED 2>/dev/null | grep -q "_NET_ACTIVE_WINDOW"; then
+      managed=1
+      break
+    fi
+    kill -0 $wm 2>/dev/null || break
     sleep 0.1
   done
+  [ -n "$managed" ] || { echo "run.sh: the window manager did not start" >&2; exit 1; }
   bash "$0"; rc=$?
   kill $wm 2>/dev/null || true
   exit $rc' "$script" || rc=$?

@@ -37,14 +37,18 @@ _geometry_of() {
         END {print x, y, w, h}'
 }
 
-# tray_icon_geometry: "X Y W H" of the application's window embedded in the tray. It is
-# the one window of the application whose parent is not the root window: a tooltip or a
-# menu is small too, but stays on the root window; so does the item until the tray took it.
+# tray_icon_geometry: "X Y W H" of the application's window embedded in the tray: a small
+# window of the application whose parent is not the root window. A tooltip or a menu is
+# small too, but stays on the root window; so does the item until the tray took it. The
+# panel, while it is on screen, has the window manager's frame for its parent, but it is
+# tall.
 tray_icon_geometry() {
-    local id
+    local id x y w h
     for id in $(app_windows); do
         xwininfo -tree -id "$id" | grep -q '^ *Parent window id: .*(the root window)' && continue
-        _geometry_of "$id"
+        read -r x y w h <<<"$(_geometry_of "$id")"
+        [ "$w" -le 64 ] && [ "$h" -le 64 ] || continue
+        echo "$x $y $w $h"
         return 0
     done
     return 1

@@ -15,12 +15,13 @@ touch -d '-3 hours' "$notes/shopping.md"
 touch -d '-2 hours' "$notes/recipes.md"
 touch -d '-1 hours' "$notes/work.md"
 
-# palette_window: the id of the application's visible window that is 320 wide.
+# palette_window: the id of the application's visible window that is the palette's width
+# (320, or a little more for a wide system font; the panel is 400).
 palette_window() {
     local id
     for id in $(app_windows); do
         read -r _ _ w _ <<<"$(window_geometry "$id")"
-        [ "$w" = 320 ] && echo "$id" && return 0
+        [ "$w" -ge 320 ] && [ "$w" -le 360 ] && echo "$id" && return 0
     done
     return 1
 }
@@ -37,8 +38,9 @@ wait_state paletteOpen true
 wait_for 5 palette_window || fail "no palette window on screen"
 read -r px py pw _ <<<"$(panel_geometry)"
 read -r wx wy ww _ <<<"$(window_geometry "$(palette_window)")"
-[ "$ww" = 320 ] || fail "palette width $ww"
-[ $((wx - (px + pw / 2 - 160))) -ge -1 ] && [ $((wx - (px + pw / 2 - 160))) -le 1 ] ||
+# 320 wide, a little wider where the system font needs it for the placeholder.
+[ "$ww" -ge 320 ] && [ "$ww" -le 360 ] || fail "palette width $ww"
+[ $((wx - (px + pw / 2 - ww / 2))) -ge -1 ] && [ $((wx - (px + pw / 2 - ww / 2))) -le 1 ] ||
     fail "palette at x $wx over a panel at $px wide $pw"
 [ "$wy" = $((py + 64)) ] || fail "palette at y $wy under a panel at $py"
 sleep 0.3

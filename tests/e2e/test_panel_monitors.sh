@@ -13,12 +13,12 @@ xrandr --setmonitor right 960/254x1080/286+960+0 none || skip "no RandR monitors
 
 not_first_run
 write_config '{"animationDuration" : 0, "hideOnPointerExit" : false}'
+# The pointer rests on the right monitor from the start: the very first show goes there too.
+xdotool mousemove 1500 700
 start_app
-# Here the very first show now and then ends on the left monitor's edge whatever the pointer
-# (openbox appears to move a new window mapped beyond every monitor onto the primary one); the
-# test measures from the second show.
 post VarnelShow
 wait_state panelShown true
+expect_panel_at 1520 12 400
 post VarnelHide
 wait_state panelShown false
 xdotool mousemove 1500 700
@@ -31,14 +31,26 @@ log "the grip dragged across the boundary onto the left monitor"
 read -r px py _ _ <<<"$(panel_geometry)"
 gx=$((px + 8)) gy=$((py + 96 + 28))
 xdotool mousemove "$gx" "$gy"
-sleep 0.3
 xdotool mousedown 1
+# Each step waits until the panel has followed the pointer (its left side 8 points left of
+# it, never past the right monitor's left side less the grip's room); on the way it must
+# never reach the left monitor. A window manager may show a move and a resize apart, so only
+# the left side is held to that at every look.
+crossed=
+_followed() {
+    local want=$1 wx ww
+    read -r wx _ ww _ <<<"$(panel_geometry)" || return 1
+    if [ "$wx" -lt 976 ]; then
+        crossed=$wx
+        return 0
+    fi
+    [ "$wx" -eq "$want" ] && [ $((wx + ww)) -eq 1920 ]
+}
 for x in $(seq $((gx - 100)) -100 100); do
     xdotool mousemove "$x" "$gy"
-    sleep 0.05
-    read -r wx _ ww _ <<<"$(panel_geometry)"
-    [ $((wx + ww)) -eq 1920 ] || fail "with the pointer at $x the panel is at x=$wx, $ww wide"
-    [ "$wx" -ge 976 ] || fail "with the pointer at $x the panel reaches the left monitor (x=$wx)"
+    want=$((x - 8 > 976 ? x - 8 : 976))
+    wait_for 5 _followed "$want" || fail "with the pointer at $x the panel is at '$(panel_geometry)', expected x=$want"
+    [ -z "$crossed" ] || fail "with the pointer at $x the panel reaches the left monitor (x=$crossed)"
 done
 expect_panel_at 976 12 944
 shot "panel-grip-across-monitors" >/dev/null

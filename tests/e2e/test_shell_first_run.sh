@@ -8,8 +8,10 @@ start_app
 wait_state setupStep side
 [ "$(state panelShown)" = false ] || fail "the panel came before the wizard ended"
 # Closed by the window manager (Alt+F4 in openbox), as its close button does.
-wizard=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Set Up Varnel$' | head -n1)
-[ -n "$wizard" ] || fail "no setup window"
+setup_window() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Set Up Varnel$' | head -n1; }
+wait_for 10 setup_window || fail "no setup window"
+wizard=$(setup_window)
+wait_managed "$wizard"
 xdotool windowactivate --sync "$wizard" key alt+F4
 wait_state setupStep ""
 wait_state panelShown true

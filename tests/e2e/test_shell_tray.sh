@@ -44,12 +44,15 @@ wait_state panelShown true
 panel=$(panel_window)
 post VarnelHide
 wait_state panelShown false
+# Soon after the last right click, too: Qt takes such a press for a double click.
 click_tray_icon 3
-# Known fault, not mended yet: on this kind of machine the menu opened during the slide
-# closes again at once, with the binary of before the panel's parts as well. Reported as
-# skipped so that it stays visible without hiding the checks above.
-wait_for 10 menu_open || skip "known fault: no menu after a right click during the slide-out"
+wait_for 10 menu_open || fail "no menu after a right click during the slide-out"
 xwininfo -id "$panel" | grep -q 'Map State: IsUnMapped' || fail "the sliding panel was still up under the menu"
+# It stays, past the moment the keyboard leaves the panel's window.
+for _ in $(seq 10); do
+    menu_open || fail "the menu opened during the slide-out closed again"
+    sleep 0.1
+done
 xdotool key Down Down Return
 wait_state pinned false
 log "ok"

@@ -3,16 +3,18 @@
 #include "platform/Workspace.h"
 
 #include <QStringList>
+#include <QTimer>
 
 namespace varnel {
 
-// Test double: records what was asked.
+// Test double: records what was asked and answers on the next turn, as the desktop does.
 class FakeWorkspace : public Workspace {
 public:
-    bool open(const QString &path) override
+    void open(const QUrl &url, Opened done = {}) override
     {
-        opened << path;
-        return opens;
+        opened << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        if (done)
+            QTimer::singleShot(0, [done, answer = opens] { done(answer); });
     }
     bool reveal(const QString &path) override
     {
@@ -22,6 +24,7 @@ public:
 
     // False: nothing on this desktop opens anything.
     bool opens = true;
+    // Files and folders as paths, other addresses as they were given.
     QStringList opened;
     QStringList revealed;
 };

@@ -4,10 +4,13 @@
 #include "app/HotKeyCenter.h"
 #include "app/SetupWizard.h"
 #include "app/settings/HotKeyRecorder.h"
+#include "app/settings/SettingsWindow.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
 #include "panel/CommandTable.h"
 #include "panel/PanelController.h"
+#include "views/CommandPalette.h"
+#include "views/PaletteWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,9 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -370,6 +376,43 @@ TEST_F(AppDelegateTest, TheRecorderOfTheWizardPausesTheHotKeysUntilTheWizardEnds
     EXPECT_EQ(center.pauseCount(), 0);
 }
 
+// Ctrl+, reaches Settings from every window that has no use for the key.
+TEST_F(AppDelegateTest, CtrlCommaOpensSettingsFromThePaletteAndTheWizard)
+{
+    AppDelegate &app = launch();
+    ASSERT_NE(app.setupWizard(), nullptr);
+    auto pressCtrlComma = [](QWidget *target) {
+        ASSERT_TRUE(target);
+        QTest::keyClick(target, Qt::Key_Comma, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    auto closeSettings = [&app] {
+        if (app.preferences())
+            app.preferences()->close();
+    };
+
+    // The wizard's first page, then the recorder's page while it does not listen.
+    pressCtrlComma(app.setupWizard()->focusWidget() ? app.setupWizard()->focusWidget() : app.setupWizard());
+    EXPECT_TRUE(app.preferencesOpen());
+    closeSettings();
+    app.setupWizard()->next();
+    pressCtrlComma(app.setupWizard()->recorder());
+    EXPECT_TRUE(app.preferencesOpen());
+    closeSettings();
+    // A listening recorder takes the key as a hot key.
+    app.setupWizard()->recorder()->start();
+    pressCtrlComma(app.setupWizard()->recorder());
+    EXPECT_FALSE(app.preferencesOpen());
+    app.setupWizard()->recorder()->stop();
+    app.setupWizard()->skip();
+    ASSERT_TRUE(app.controller()->isShown());
+
+    app.controller()->togglePalette();
+    ASSERT_TRUE(app.controller()->isPaletteOpen());
+    pressCtrlComma(app.controller()->palette().field());
+    EXPECT_TRUE(app.preferencesOpen());
+}
+
 TEST_F(AppDelegateTest, RefusedHotKeyIsAProblemFromTheStart)
 {
     notFirstRun();
@@ -586,6 +629,9 @@ TEST_F(AppDelegateTest, AnAlertSaysSoWhenNothingCouldOpenTheFileOrFolder)
     };
     for (const Case &c : cases) {
         c.open();
+        // The desktop answers later; the menu never waits for it.
+        EXPECT_TRUE(alerts().isEmpty()) << c.name.toStdString();
+        QApplication::processEvents();
         const QList<QMessageBox *> shown = alerts();
         ASSERT_EQ(shown.size(), 1) << c.name.toStdString();
         EXPECT_EQ(shown[0]->text(), QStringLiteral("Nothing could open \u201C%1\u201D").arg(c.name));
@@ -626,4 +672,27 @@ TEST_F(AppDelegateTest, ExplainingAProblemThatIsGoneDoesNothing)
     ASSERT_NE(openButton, nullptr);
     openButton->click();
     EXPECT_EQ(fake.workspace.opened, QStringList{Settings::configPath()});
+}
+
+// Qt's embedded tray icon takes a press soon after the last one for a double click.
+TEST_F(AppDelegateTest, AQuickSecondClickOnTheTrayIconStillActs)
+{
+    notFirstRun();
+    AppDelegate &app = launch();
+    ASSERT_FALSE(app.controller()->isShown());
+    emit app.statusItem()->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(app.controller()->isShown());
+
+    // A right one opens the menu; a widget of another name keeps its double clicks.
+    QWidget icon;
+    icon.setObjectName(QStringLiteral("QSystemTrayIconSys"));
+    QWidget other;
+    for (QWidget *widget : {&other, &icon}) {
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(40, 30), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &twice);
+        QApplication::processEvents();
+        EXPECT_EQ(app.statusMenu()->isVisible(), widget == &icon) << widget->objectName().toStdString();
+    }
+    app.statusMenu()->hide();
 }

@@ -11,9 +11,11 @@
 #include "views/SpokenShortcut.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -138,44 +140,51 @@ TEST_F(PaletteOrderTest, NotesThenTheCommandsOfferedThenTheTypedText)
           "command:Hide note from the scroll", "command:Copy note as Markdown", "command:Move note up",
           "command:Move note down", "command:Reveal note in file manager", "command:Delete note\u2026",
           "command:Collapse note", "command:Expand note", "command:Collapse all notes",
-          "command:Expand all notes", "command:New note \u201Cnote\u2026\u201D"}},
+          "command:Expand all notes", "command:New note \u201Cnote\u2026\u201D [Ctrl+N]"}},
         {"matching ignores case and the blanks around the query",
          " \tSHOP ",
          tenNotes,
          everything,
-         {"note:Shopping", "command:New note \u201CSHOP\u2026\u201D"}},
+         {"note:Shopping", "command:New note \u201CSHOP\u2026\u201D [Ctrl+N]"}},
         {"a query longer than 14 characters is quoted by its first 14",
          "groceries for the weekend",
          fewNotes,
          everything,
-         {"command:New note \u201Cgroceries for \u2026\u201D"}},
+         {"command:New note \u201Cgroceries for \u2026\u201D [Ctrl+N]"}},
         {"a command's title matches, not its key",
          "ctrl",
          fewNotes,
          everything,
          {"command:New note \u201C"
-          "ctrl\u2026\u201D"}},
-        {"a line feed stays part of the query",
+          "ctrl\u2026\u201D [Ctrl+N]"}},
+        {"a line feed stays part of the query and shows as a space",
          "Pancakes\n",
          fewNotes,
          none,
-         {"command:New note \u201CPancakes\n\u2026\u201D"}},
+         {"command:New note \u201CPancakes \u2026\u201D [Ctrl+N]"}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(describe(PaletteFilter::items(c.typed, c.notes, commands, c.context)), c.items) << c.name;
     }
 }
 
-TEST(PaletteFilter, TheTypedTextIsQuotedByCharactersAsTheUserSeesThem)
+TEST(PaletteFilter, TheTypedTextIsQuotedByCharactersAsTheUserSeesThemOnOneLine)
 {
     // Each flag is two code units; fourteen of them fit, the fifteenth does not.
     QString flags;
     for (int i = 0; i < 15; ++i)
         flags += QStringLiteral("\U0001F1EB\U0001F1F7");
-    EXPECT_EQ(PaletteFilter::typedTitle(QStringLiteral("New note"), flags),
-              QStringLiteral("New note \u201C") + flags.first(56) + QStringLiteral("\u2026\u201D"));
-    EXPECT_EQ(PaletteFilter::typedTitle(QStringLiteral("New note"), QStringLiteral("e\u0301t\u00E9")),
-              QStringLiteral("New note \u201Ce\u0301t\u00E9\u2026\u201D"));
+    const std::pair<QString, QString> cases[] = {
+        {flags, flags.first(56)},
+        {QStringLiteral("e\u0301t\u00E9"), QStringLiteral("e\u0301t\u00E9")},
+        // A pasted paragraph: every line break is one space, CR LF included.
+        {QStringLiteral("Buy\nmilk\r\nand eggs\u2028today"), QStringLiteral("Buy milk and e")},
+        {QStringLiteral("a\rb\u2029c\n\nd"), QStringLiteral("a b c  d")},
+    };
+    for (const auto &[query, quoted] : cases)
+        EXPECT_EQ(PaletteFilter::typedTitle(QStringLiteral("New note"), query),
+                  QStringLiteral("New note \u201C") + quoted + QStringLiteral("\u2026\u201D"))
+            << query.toStdString();
 }
 
 namespace {
@@ -248,8 +257,10 @@ TEST_F(CommandPaletteTest, OpensCentredBelowTheTopOfItsHost)
     open();
     PaletteWindow *window = palette.window();
     EXPECT_EQ(window->parentWidget(), &host);
-    EXPECT_EQ(window->width(), 320);
-    EXPECT_EQ(window->x(), 1000 + 200 - 160);
+    // 320 wide, or wider where the system font needs it for the placeholder.
+    EXPECT_GE(window->width(), 320);
+    EXPECT_LE(window->width(), 360);
+    EXPECT_EQ(window->x(), int(std::round(1000 + 200 - window->width() / 2.0)));
     EXPECT_EQ(window->y(), 40 + 64);
     EXPECT_EQ(palette.field()->text(), QString());
     EXPECT_EQ(palette.selection(), 0);
@@ -375,4 +386,29 @@ TEST_F(CommandPaletteTest, RowsAreButtonsNamedByTheirSpokenLabels)
     ASSERT_TRUE(access->actionInterface());
     access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(ran, QStringList{"run:newNote:"});
+}
+
+TEST_F(CommandPaletteTest, APastedParagraphIsQuotedOnOneLineAndBecomesTheNoteWhole)
+{
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("Milk\nEggs\nFlour and sugar"));
+    palette.field()->paste();
+    QApplication::processEvents();
+    PaletteRow *typed = palette.rows().constLast();
+    EXPECT_EQ(typed->displayedTitle(), QStringLiteral("New note \u201CMilk Eggs Flou\u2026\u201D"));
+    // The row has room for all of it: nothing is cut before the closing quote.
+    EXPECT_LE(typed->sizeHint().width(), typed->width());
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    EXPECT_EQ(ran, QStringList{"run:newNoteWithText:Milk\nEggs\nFlour and sugar"});
+}
+
+TEST_F(CommandPaletteTest, ALetterWithAltOrSuperTypesNothingIntoTheQuery)
+{
+    open();
+    QTest::keyClick(palette.field(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(palette.field(), Qt::Key_A, Qt::MetaModifier);
+    EXPECT_EQ(palette.field()->text(), QString());
+    type(QStringLiteral("a"));
+    EXPECT_EQ(palette.field()->text(), QStringLiteral("a"));
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -335,6 +336,34 @@ TEST_F(TextViewFixture, EveryLineBreakReachesTheNoteAsALineFeed)
     // A separator that came in with a file is shown as a line break and leaves as one.
     setText(QStringLiteral("a") + separator + QStringLiteral("b"));
     EXPECT_EQ(view.noteText(), QStringLiteral("a\nb"));
+}
+
+TEST_F(TextViewFixture, ALetterWithAltOrSuperTypesNothingButAltGrTypes)
+{
+    struct Case {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"plain", Qt::NoModifier, QStringLiteral("e"), QStringLiteral("e")},
+        {"Shift", Qt::ShiftModifier, QStringLiteral("E"), QStringLiteral("E")},
+        {"Alt", Qt::AltModifier, QStringLiteral("e"), QString()},
+        {"Alt+Shift", Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("E"), QString()},
+        {"Super", Qt::MetaModifier, QStringLiteral("e"), QString()},
+        {"Ctrl+Alt", Qt::ControlModifier | Qt::AltModifier, QStringLiteral("e"), QString()},
+        {"AltGr", Qt::GroupSwitchModifier, QStringLiteral("\u20AC"), QStringLiteral("\u20AC")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(QStringLiteral("ab"));
+        view.setFocus();
+        view.moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, c.modifiers, c.text);
+        QApplication::sendEvent(&view, &press);
+        EXPECT_EQ(view.noteText(), QStringLiteral("ab") + c.typed);
+    }
 }
 
 namespace {

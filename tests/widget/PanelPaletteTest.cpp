@@ -165,3 +165,13 @@ TEST_F(PanelPaletteTest, CollapsingAllWritesTheIndexAndAJumpOpensTheNote)
     EXPECT_TRUE(indexCollapsed().isEmpty());
     EXPECT_TRUE(controller->sheet().collapsedNoteIDs().isEmpty());
 }
+
+TEST_F(PanelPaletteTest, TheTypedTextRowShowsAndSpeaksTheNewNoteKey)
+{
+    controller->togglePalette();
+    QTest::keyClicks(palette().field(), QStringLiteral("milk"));
+    const PaletteRow *typed = palette().rows().constLast();
+    EXPECT_EQ(typed->displayedTitle(), QStringLiteral("New note \u201Cmilk\u2026\u201D"));
+    EXPECT_EQ(typed->displayedAccessory(), QStringLiteral("Ctrl+N"));
+    EXPECT_EQ(typed->spokenLabel(), QStringLiteral("New note \u201Cmilk\u2026\u201D, command, Control N"));
+}

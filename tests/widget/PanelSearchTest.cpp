@@ -16,6 +16,7 @@
 #include "views/NoteTextView.h"
 #include "views/PanelChrome.h"
 #include "views/PanelRootView.h"
+#include "views/PreviewView.h"
 #include "views/SearchField.h"
 
 #include <QApplication>

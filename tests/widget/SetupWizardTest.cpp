@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace varnel;
@@ -135,28 +136,28 @@ TEST(SetupFlow, TextsNameTheEdgeTheKeyAndThePartOfTheEdge)
         {"done, both ends",
          {.edge = Edge::left, .span = QStringLiteral("ends")},
          4,
-         QStringLiteral("You\u2019re all set"),
+         QStringLiteral("You're all set"),
          QStringLiteral(
              "Press Control + Alt + E to show or hide your notes. Or rest the cursor at either end of the "
              "left edge of the screen.\n\nYou can change any of this in Settings.")},
         {"done, top",
          {.span = QStringLiteral("top"), .hotKey = QStringLiteral("cmd+shift+space")},
          4,
-         QStringLiteral("You\u2019re all set"),
+         QStringLiteral("You're all set"),
          QStringLiteral(
              "Press Shift + Super + Space to show or hide your notes. Or rest the cursor at the top of "
              "the right edge of the screen.\n\nYou can change any of this in Settings.")},
         {"done, unknown span",
          {.span = QStringLiteral("middle")},
          4,
-         QStringLiteral("You\u2019re all set"),
+         QStringLiteral("You're all set"),
          QStringLiteral(
              "Press Control + Alt + E to show or hide your notes. Or rest the cursor at the right edge "
              "of the screen.\n\nYou can change any of this in Settings.")},
         {"done, no hover, key as typed",
          {.hover = false, .hotKey = QStringLiteral("hyper+q")},
          3,
-         QStringLiteral("You\u2019re all set"),
+         QStringLiteral("You're all set"),
          QStringLiteral(
              "Press hyper+q to show or hide your notes.\n\nYou can change any of this in Settings.")},
     };
@@ -278,7 +279,7 @@ TEST_F(SetupWizardTest, RadioButtonsAnswerAndTheCounterFollowsAtOnce)
     EXPECT_EQ(wizard->diagram()->span(), std::optional<QString>(QStringLiteral("full")));
     part<QRadioButton>("setupOption.1")->click();
     EXPECT_EQ(part<QLabel>("setupStep")->text(), QStringLiteral("Step 2 of 3"));
-    EXPECT_EQ(checkedOptions(), QStringList{QStringLiteral("No \u2014 I\u2019ll use the hotkey")});
+    EXPECT_EQ(checkedOptions(), QStringList{QStringLiteral("No \u2014 I'll use the hotkey")});
     button("setupNext")->click();
     EXPECT_EQ(wizard->step(), SetupStep::login);
 }
@@ -467,4 +468,37 @@ TEST(SetupDiagramView, HighlightsThePartOfTheEdgeOrShowsThePanel)
         EXPECT_EQ(view.panelRect(), QRectF(x, top + 4, width, bottom - top - 8))
             << rawValue(edge).toStdString();
     }
+}
+
+// The strip and the text bars are faded label colours: on white, black at a third of the
+// tertiary label's strength and at half the secondary label's.
+TEST(SetupDiagramView, PaintsTheStripAndTheTextBarsFaint)
+{
+    SetupDiagramView view;
+    QPalette colors = view.palette();
+    colors.setColor(QPalette::Base, Qt::white);
+    colors.setColor(QPalette::WindowText, Qt::black);
+    view.setPalette(colors);
+    view.resize(view.sizeHint());
+    auto greyAt = [&view](QPointF point) { return qGray(view.grab().toImage().pixel(point.toPoint())); };
+    auto expected = [](qreal alpha) { return int(std::lround(255 * (1 - alpha))); };
+
+    view.setEdge(Edge::right);
+    view.setSpan(QStringLiteral("top"));
+    // The middle of the strip, away from the highlighted sixth.
+    EXPECT_NEAR(greyAt(QPointF(216, 80)), expected(0.26 * 0.3), 2);
+    // The top bar in the quaternary label colour.
+    EXPECT_NEAR(greyAt(QPointF(110, 5)), expected(0.1), 2);
+
+    view.setSpan(std::nullopt);
+    const QRectF panel = *view.panelRect();
+    // Inside the first text bar (lower edge 12 below the panel's top, 3 high), over the
+    // panel's accent fill: only compare with the fill just beside the bar.
+    const QPointF inBar(panel.left() + 10, panel.top() + 10.5);
+    const QPointF besideBar(panel.left() + 10, panel.top() + 15.5);
+    const QImage image = view.grab().toImage();
+    const QColor bar = image.pixelColor(inBar.toPoint());
+    const QColor fill = image.pixelColor(besideBar.toPoint());
+    // Black at alpha a over the fill darkens each channel by the factor 1 - a.
+    EXPECT_NEAR(bar.redF() / fill.redF(), 1 - 0.5 * 0.5, 0.03);
 }
