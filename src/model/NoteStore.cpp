@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -344,12 +345,16 @@ bool NoteStore::saveIndex(const NoteIndex &index) const
     return json && AtomicWriter::write(indexPath(), *json).ok();
 }
 
-QString NoteStore::newNoteID(const QDateTime &now) const
+QString NoteStore::newNoteID(const QDateTime &now, const std::function<quint32()> &random) const
 {
-    const QString base =
-        QStringLiteral("note-") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int counter = 1;; ++counter) {
-        const QString candidate = counter == 1 ? base : base + u'-' + QString::number(counter);
+    const QString stem =
+        QStringLiteral("note-") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-';
+    const auto draw = [&random] {
+        const quint32 value = random ? random() : QRandomGenerator::system()->generate();
+        return QStringLiteral("%1").arg(value & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    };
+    for (;;) {
+        const QString candidate = stem + draw();
         const std::optional<QString> path = url(candidate);
         if (!path)
             return candidate;
@@ -446,7 +451,7 @@ std::optional<QSet<QString>> NoteStore::referencedAttachments() const
     return names;
 }
 
-int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping) const
+int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping, const QDateTime &olderThan) const
 {
     int removed = 0;
     for (const QString &name : discoverAttachments()) {
@@ -454,6 +459,9 @@ int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping) const
             continue;
         const std::optional<QString> path = attachmentURL(name);
         if (!path)
+            continue;
+        const std::optional<QDateTime> modified = fileDate(*path);
+        if (!modified || *modified >= olderThan)
             continue;
         if (moveToTrash(*path) || QFile::remove(*path))
             ++removed;

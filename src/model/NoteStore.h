@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace varnel {
@@ -60,8 +61,11 @@ public:
     NoteIndex loadIndex() const;
     bool saveIndex(const NoteIndex &index) const;
 
-    // "note-" + local yyyyMMdd-HHmmss, with -2, -3, … when that file exists.
-    QString newNoteID(const QDateTime &now) const;
+    // "note-" + local yyyyMMdd-HHmmss + "-" + six random lower-case hexadecimal digits,
+    // drawn again while that file exists. The random part keeps notes made in the same
+    // second on two machines sharing the folder apart; `random` supplies it (the system's
+    // generator when absent).
+    QString newNoteID(const QDateTime &now, const std::function<quint32()> &random = {}) const;
 
     QString titleFor(const QString &id, const QString &fallback) const;
     // The first non-empty line stripped of white space and "#-* " at both ends,
@@ -84,9 +88,10 @@ public:
     // Every attachment named in a note file or conflict copy, or nothing when one of
     // them could not be read (and so nothing can safely be called unused).
     std::optional<QSet<QString>> referencedAttachments() const;
-    // Moves the attachments not in `keeping` to the Trash (removing them where there
-    // is none) and answers how many went. Names that are not valid are left alone.
-    int collectOrphanedAttachments(const QSet<QString> &keeping) const;
+    // Moves the attachments not in `keeping` and last modified before `olderThan` to the
+    // Trash (removing them where there is none) and answers how many went. Names that are
+    // not valid, and files whose date cannot be read, are left alone.
+    int collectOrphanedAttachments(const QSet<QString> &keeping, const QDateTime &olderThan) const;
 
 private:
     bool preserveExternalEdit(const QString &id, const QString &path,

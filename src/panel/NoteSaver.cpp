@@ -174,7 +174,9 @@ void NoteSaver::sweepAttachments(const QSet<QString> &inUse)
 {
     m_lastAttachmentSweep = m_now();
     m_namedThisRun.unite(inUse);
-    m_attachmentQueue->sweep(m_store->directory(), inUse | keptImages());
+    const QDateTime youngest = m_now().addSecs(
+        -std::chrono::duration_cast<std::chrono::seconds>(Config::attachmentGracePeriod).count());
+    m_attachmentQueue->sweep(m_store->directory(), inUse | keptImages(), youngest);
 }
 
 } // namespace varnel

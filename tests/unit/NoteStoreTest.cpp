@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -576,15 +577,23 @@ TEST_F(NoteStoreTest, AnEmptyIndexCreatesNoIndexFileButReplacesOne)
     EXPECT_EQ(read(store.indexPath()), *NoteIndex{}.encoded()) << "the notes are gone: it says so";
 }
 
-TEST_F(NoteStoreTest, NewNoteIDsAvoidExistingFiles)
+// Two machines sharing the folder may make a note in the same second: the random part
+// keeps their files apart, and is drawn again while the name is taken here.
+TEST_F(NoteStoreTest, NewNoteIDsCarryARandomPartAndAvoidExistingFiles)
 {
     const QDateTime now(QDate(2025, 3, 14), QTime(9, 26, 53, 400), Qt::LocalTime);
-    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653");
-    write("note-20250314-092653.md", "");
-    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653-2");
-    write("note-20250314-092653-2.md", "");
-    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653-3");
-    EXPECT_EQ(store.newNoteID(now.toUTC()), "note-20250314-092653-3") << "always local time";
+    QList<quint32> draws = {0x0A1B2C, 0xFF0A1B2C, 0x0A1B2C, 0x123};
+    const auto next = [&draws] { return draws.takeFirst(); };
+    EXPECT_EQ(store.newNoteID(now, next), "note-20250314-092653-0a1b2c");
+    write("note-20250314-092653-0a1b2c.md", "");
+    EXPECT_EQ(store.newNoteID(now.toUTC(), next), "note-20250314-092653-000123")
+        << "always local time; drawn again twice while taken";
+    EXPECT_TRUE(draws.isEmpty());
+
+    const QRegularExpression form(QStringLiteral("^note-20250314-092653-[0-9a-f]{6}$"));
+    const QString drawn = store.newNoteID(now);
+    EXPECT_TRUE(form.match(drawn).hasMatch()) << drawn.toStdString();
+    EXPECT_TRUE(NoteStore::isValidID(drawn));
 }
 
 TEST_F(NoteStoreTest, Titles)
