@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnel {
 
@@ -21,6 +22,8 @@ namespace {
 
 const QString noteExtension = QStringLiteral(".md");
 const QString conflictMarker = QStringLiteral(".conflict-");
+// What Syncthing puts between a file's name and its extension when two devices changed it.
+const QString syncConflictMarker = QStringLiteral(".sync-conflict-");
 
 qsizetype graphemeCount(const QString &text, qsizetype stopAfter)
 {
@@ -282,14 +285,14 @@ bool NoteStore::deleteNote(const QString &id) const
     return QFile::remove(*path);
 }
 
-QList<NoteFile> NoteStore::discoverNotes() const
+QList<NoteFile> NoteStore::markdownFiles() const
 {
     // Regular files and links to them; dot files are left out. Every opening of the panel
     // lists the folder, so each name costs one stat and nothing more.
-    QList<NoteFile> notes;
+    QList<NoteFile> files;
     DIR *directory = ::opendir(QFile::encodeName(m_directory).constData());
     if (!directory)
-        return notes;
+        return files;
     const auto closing = qScopeGuard([directory] { ::closedir(directory); });
     const int descriptor = ::dirfd(directory);
     while (const dirent *entry = ::readdir(directory)) {
@@ -301,12 +304,48 @@ QList<NoteFile> NoteStore::discoverNotes() const
         struct stat status;
         if (::fstatat(descriptor, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
             continue;
-        const QString id = QFile::decodeName(name.first(name.size() - noteExtension.size()).toByteArray());
-        if (id.contains(conflictMarker))
-            continue;
-        notes.append({id, dateOf(status)});
+        files.append({QFile::decodeName(name.first(name.size() - noteExtension.size()).toByteArray()),
+                      dateOf(status)});
     }
+    return files;
+}
+
+QList<NoteFile> NoteStore::discoverNotes() const
+{
+    QList<NoteFile> notes = markdownFiles();
+    notes.removeIf([](const NoteFile &file) { return conflictOwner(file.id).has_value(); });
     return notes;
+}
+
+QList<NoteFile> NoteStore::discoverConflictCopies() const
+{
+    QList<NoteFile> copies = markdownFiles();
+    copies.removeIf([](const NoteFile &file) { return !conflictOwner(file.id); });
+    return copies;
+}
+
+std::optional<QString> NoteStore::conflictOwner(const QString &copyID)
+{
+    qsizetype at = copyID.indexOf(conflictMarker);
+    const qsizetype sync = copyID.indexOf(syncConflictMarker);
+    if (at < 0 || (sync >= 0 && sync < at))
+        at = sync;
+    if (at < 0)
+        return std::nullopt;
+    return copyID.left(at);
+}
+
+bool NoteStore::renameNote(const QString &from, const QString &to) const
+{
+    const std::optional<QString> source = url(from);
+    const std::optional<QString> target = url(to);
+    if (!source || !target)
+        return false;
+    // link + unlink fails when the target exists, where a plain rename would replace it.
+    const QByteArray sourcePath = QFile::encodeName(*source);
+    if (::link(sourcePath.constData(), QFile::encodeName(*target).constData()) != 0)
+        return false;
+    return ::unlink(sourcePath.constData()) == 0;
 }
 
 QString NoteStore::indexPath() const

@@ -52,8 +52,17 @@ public:
     // True when the file is gone (or never existed).
     bool deleteNote(const QString &id) const;
 
-    // The note files now in the folder, in listing order.
+    // The note files now in the folder, in listing order; conflict copies are not notes.
     QList<NoteFile> discoverNotes() const;
+    // The copies kept aside where two versions of a note met, in listing order: this
+    // program's own (ID.conflict-STAMP.md) and a sync tool's (ID.sync-conflict-….md). A
+    // copy's `id` is its file name without ".md", which loads, saves and deletes like a
+    // note's.
+    QList<NoteFile> discoverConflictCopies() const;
+    // The note a conflict copy belongs to, or nothing when the name is no conflict copy's.
+    static std::optional<QString> conflictOwner(const QString &copyID);
+    // Gives a note's file (or a conflict copy) another ID; never replaces a file.
+    bool renameNote(const QString &from, const QString &to) const;
 
     QString indexPath() const;
     // The index file's content reconciled with the note files; the notes are
@@ -94,6 +103,8 @@ public:
     int collectOrphanedAttachments(const QSet<QString> &keeping, const QDateTime &olderThan) const;
 
 private:
+    // Every regular .md file of the folder (and link to one), dot files left out.
+    QList<NoteFile> markdownFiles() const;
     bool preserveExternalEdit(const QString &id, const QString &path,
                               const std::optional<QDateTime> &expecting) const;
 

@@ -20,7 +20,7 @@ namespace varnel {
 
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
-      m_index(store), m_folder(new FolderReconciler(store, saver, this)),
+      m_index(store), m_conflicts(store), m_folder(new FolderReconciler(store, saver, this)),
       m_view(new SheetView(m_notes, chrome, this))
 {
     if (!m_now)
@@ -36,6 +36,8 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
         emit holdChanged();
     });
     connect(m_view, &SheetView::dragCancelled, this, &NoteSheet::holdChanged);
+    // A save may have kept another version aside.
+    connect(saver, &NoteSaver::saved, this, &NoteSheet::refreshConflicts);
 }
 
 NoteSheet::~NoteSheet()
@@ -48,6 +50,7 @@ void NoteSheet::setStore(NoteStore *store)
 {
     m_store = store;
     m_index.setStore(store);
+    m_conflicts.setStore(store);
     m_folder->setStore(store);
     m_view->setAttachmentsBase(store->directory());
     m_view->setFocusedID(std::nullopt);
@@ -82,6 +85,8 @@ void NoteSheet::presentCard(NoteCard *card)
     });
     connect(card, &NoteCard::bookmarkToggleRequested, this, [this](NoteCard *c) { toggleBookmark(c->id()); });
     connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
+    connect(card, &NoteCard::noticeAnswered, this, &NoteSheet::answerNotice);
+    card->setNotice(noticeFor(card->id()));
 
     if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
         card->setBookmarked(m_notes[*at].bookmarked);
@@ -116,6 +121,7 @@ void NoteSheet::reloadNotes(bool preservingScroll)
     // The folder may be another one now; nothing known of the old one carries over.
     forgetFileDates();
     m_index.load();
+    m_conflicts.refresh();
     writeIndexBack();
     rebuildCards(true);
     if (preservingScroll && m_view->scrolls()) {
@@ -191,8 +197,49 @@ void NoteSheet::noteEdited(NoteCard *card)
     emit statusChanged();
 }
 
+void NoteSheet::refreshConflicts()
+{
+    for (const QString &id : m_conflicts.refresh()) {
+        if (NoteCard *c = m_view->existingCard(id))
+            c->setNotice(noticeFor(id));
+    }
+}
+
+CardNotice NoteSheet::noticeFor(const QString &id) const
+{
+    return m_conflicts.notice(id);
+}
+
+void NoteSheet::answerNotice(NoteCard *card, int choice)
+{
+    const QString id = card->id();
+    if (choice == SheetConflicts::UseTheirs) {
+        const std::optional<QString> theirs = m_conflicts.takeTheirs(id, card->text());
+        if (!theirs)
+            return emit failed(NoteError::couldNotResolveConflict().description, id);
+        if (const std::optional<qsizetype> at = m_notes.positionOf(id))
+            setNoteText(m_notes[*at], *theirs, true);
+        m_saver->noteEdited(id, *theirs);
+        m_saver->flush(id);
+    } else if (choice == SheetConflicts::KeepBoth) {
+        const QDateTime now = m_now();
+        const std::optional<QString> kept = m_conflicts.keepBoth(id, now);
+        if (!kept)
+            return emit failed(NoteError::couldNotResolveConflict().description, id);
+        // The other version goes right below the note it was kept beside.
+        const std::optional<qsizetype> at = m_index.index().position(id);
+        m_index.edit().notes.insert(at ? *at + 1 : 0, NoteRef(*kept, false, now));
+        writeIndexBack();
+        forgetFileDates();
+        rebuildCards(false);
+    }
+    if (NoteCard *c = m_view->existingCard(id))
+        c->setNotice(noticeFor(id));
+}
+
 void NoteSheet::reconcileWithDisk()
 {
+    refreshConflicts();
     const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index());
     if (!reconciled)
         return;

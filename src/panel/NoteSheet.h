@@ -8,6 +8,7 @@
 #include "panel/FolderReconciler.h"
 #include "panel/NoteList.h"
 #include "panel/SearchPresentation.h"
+#include "panel/SheetConflicts.h"
 #include "panel/SheetIndex.h"
 #include "panel/SheetView.h"
 #include "views/NoteCard.h"
@@ -59,6 +60,10 @@ public:
     // Other programs' changes are picked up whenever the panel opens; there is no watcher.
     void reconcileWithDisk();
     void reloadChangedOnDisk();
+    // The conflict copies beside the notes, listed again; the cards of the notes whose copies
+    // changed say so.
+    void refreshConflicts();
+    const SheetConflicts &conflicts() const { return m_conflicts; }
     // Age labels, for the time the panel opens.
     void refreshSections();
     void applyFonts();
@@ -182,6 +187,8 @@ private:
     void setNoteText(NoteRecord &record, const QString &text, bool editable);
     QString noteText(const NoteRecord &record) const;
     void noteEdited(NoteCard *card);
+    CardNotice noticeFor(const QString &id) const;
+    void answerNotice(NoteCard *card, int choice);
     void removeNote(const QString &id);
     // The sheet lost a note: the panel's height, the hidden notes' menu and the status follow.
     void noteLeft();
@@ -197,6 +204,7 @@ private:
     Clock m_now;
     NoteList m_notes;
     SheetIndex m_index;
+    SheetConflicts m_conflicts;
     FolderReconciler *m_folder;
     SheetView *m_view;
     AgeLabels m_ageLabels;

@@ -2,6 +2,7 @@
 
 #include "views/Access.h"
 #include "views/CardActionRow.h"
+#include "views/CardNoticeRow.h"
 #include "views/DeleteConfirmRow.h"
 #include "views/DragHandle.h"
 #include "views/LiftEffect.h"
@@ -57,6 +58,8 @@ CardChrome::CardChrome(QWidget *card, const CardMetrics &metrics, const QString 
     m_confirmRow = new DeleteConfirmRow(card);
     connect(m_confirmRow, &DeleteConfirmRow::cancelled, this, &CardChrome::deleteCancelled);
     connect(m_confirmRow, &DeleteConfirmRow::confirmed, this, &CardChrome::deleteConfirmed);
+    m_noticeRow = new CardNoticeRow(card);
+    connect(m_noticeRow, &CardNoticeRow::answered, this, &CardChrome::noticeAnswered);
 
     m_dragHandle = new DragHandle(card);
     m_dragHandle->setObjectName(QStringLiteral("dragHandle"));
@@ -98,6 +101,7 @@ void CardChrome::refreshColors()
 {
     m_ageLabel->setStyleSheet(QStringLiteral("color: %1;").arg(UI::css(UI::ageText().resolved())));
     m_confirmRow->refreshColors();
+    m_noticeRow->refreshColors();
     m_gutterRule->setColor(UI::rule().resolved());
     m_bottomRule->setColor(UI::ruleBetween().resolved());
     m_actions->refreshColors();
@@ -149,9 +153,15 @@ void CardChrome::focusCancel()
     m_confirmRow->focusCancel();
 }
 
+void CardChrome::setNotice(const CardNotice &notice)
+{
+    m_noticeRow->setNotice(notice);
+}
+
 int CardChrome::confirmRowHeight() const
 {
-    return isConfirming() ? m_confirmRow->sizeHint().height() : 0;
+    const int notice = m_noticeRow->isHidden() ? 0 : m_noticeRow->sizeHint().height();
+    return (isConfirming() ? m_confirmRow->sizeHint().height() : 0) + notice;
 }
 
 QRect CardChrome::textFrame(QSize size, int textHeight) const
@@ -197,11 +207,17 @@ void CardChrome::place(QSize size)
     m_dragHandle->setGeometry(railX + (railWidth - DragHandle::side) / 2, railY + ageSize.height() + 4,
                               DragHandle::side, DragHandle::side);
 
+    // Without a gutter the rail sits at the top right; the question and the notice stop
+    // short of it.
+    const int width = std::max(0, m_metrics.gutter > 0 ? column : std::min(column, railX - 8 - int(leading)));
+    int rowTop = top;
     if (isConfirming()) {
-        // Without a gutter the rail sits at the top right; the question stops short of it.
-        const int width = m_metrics.gutter > 0 ? column : std::min(column, railX - 8 - int(leading));
-        m_confirmRow->setGeometry(int(leading), top, std::max(0, width), confirmRowHeight());
+        const int height = m_confirmRow->sizeHint().height();
+        m_confirmRow->setGeometry(int(leading), rowTop, width, height);
+        rowTop += height;
     }
+    if (!m_noticeRow->isHidden())
+        m_noticeRow->setGeometry(int(leading), rowTop, width, m_noticeRow->sizeHint().height());
 
     const QSize actionsSize = m_actions->sizeHint();
     const int actionsRight = m_metrics.gutter > 0 ? int(w - trailing) : railX - 8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/CardMetrics.h"
+#include "views/CardNotice.h"
 
 #include <QObject>
 #include <QRect>
@@ -14,6 +15,7 @@ class QWidget;
 namespace varnel {
 
 class CardActionRow;
+class CardNoticeRow;
 class DeleteConfirmRow;
 class DragHandle;
 class PointerButton;
@@ -59,8 +61,12 @@ public:
     void setConfirming(bool on);
     // The keyboard goes to the confirmation's Cancel, so a stray Return deletes nothing.
     void focusCancel();
+    // The notice about the note's file shown above the text; none hides it.
+    void setNotice(const CardNotice &notice);
+    // How much of the card's top the confirmation and the notice take.
     int confirmRowHeight() const;
-    // Where the editor goes on a card of `size`, `textHeight` tall: below the confirmation.
+    // Where the editor goes on a card of `size`, `textHeight` tall: below the confirmation
+    // and the notice.
     QRect textFrame(QSize size, int textHeight) const;
     // Places the parts on a card of `size`.
     void place(QSize size);
@@ -89,6 +95,7 @@ signals:
     void collapseClicked();
     void deleteConfirmed();
     void deleteCancelled();
+    void noticeAnswered(int choice);
     void dragBegan();
     // Distance the pointer moved since the drag began; positive down the screen.
     void dragMoved(qreal distance);
@@ -102,6 +109,7 @@ private:
     PointerButton *m_bookmarkButton;
     CardActionRow *m_actions;
     DeleteConfirmRow *m_confirmRow;
+    CardNoticeRow *m_noticeRow;
     DragHandle *m_dragHandle;
     RuleView *m_gutterRule;
     RuleView *m_bottomRule;

@@ -338,6 +338,9 @@ void NoteCard::build()
     connect(m_chrome, &CardChrome::collapseClicked, this, &NoteCard::collapseTapped);
     connect(m_chrome, &CardChrome::deleteCancelled, this, &NoteCard::cancelDeleteTapped);
     connect(m_chrome, &CardChrome::deleteConfirmed, this, &NoteCard::confirmDeleteTapped);
+    connect(m_chrome, &CardChrome::noticeAnswered, this,
+            [this](int choice) { emit noticeAnswered(this, choice); });
+    m_chrome->setNotice(m_notice);
     connect(m_chrome, &CardChrome::dragBegan, this, [this] {
         setLifted(true);
         emit dragBegan(this);
@@ -618,6 +621,18 @@ void NoteCard::menuTapped()
 void NoteCard::beginDeleteConfirmation()
 {
     setConfirming(true);
+}
+
+void NoteCard::setNotice(const CardNotice &notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    if (!m_chrome)
+        return;
+    m_chrome->setNotice(notice);
+    applyFixedHeight();
+    emit heightChanged();
 }
 
 bool NoteCard::isConfirmingDelete() const

@@ -503,15 +503,50 @@ TEST_F(NoteStoreTest, DiscoversOnlyNoteFiles)
     write("plain.txt", "");
     write("capital.MD", "");
     write(".hidden.md", "");
-    write("note-1.conflict-2025-03-14T09-26-53Z.md", "");
+    write("note-1.conflict-2025-03-14T09-26-53Z.md", "", when);
+    write("note-1.sync-conflict-20250314-092653-ABCDEFG.md", "", when);
+    write(".syncthing.note-1.md.tmp", "");
     write("notes.json", "{}");
+    write("notes.sync-conflict-20250314-092653-ABCDEFG.json", "{}");
     write("md", "");
     QDir(folder).mkdir("folder.md");
 
-    QList<NoteFile> found = store.discoverNotes();
-    std::sort(found.begin(), found.end(), [](const NoteFile &a, const NoteFile &b) { return a.id < b.id; });
-    EXPECT_EQ(found, (QList<NoteFile>{{"note-1", when}, {"x.tar", when}}));
+    const auto sorted = [](QList<NoteFile> files) {
+        std::sort(files.begin(), files.end(),
+                  [](const NoteFile &a, const NoteFile &b) { return a.id < b.id; });
+        return files;
+    };
+    EXPECT_EQ(sorted(store.discoverNotes()), (QList<NoteFile>{{"note-1", when}, {"x.tar", when}}));
+    EXPECT_EQ(sorted(store.discoverConflictCopies()),
+              (QList<NoteFile>{{"note-1.conflict-2025-03-14T09-26-53Z", when},
+                               {"note-1.sync-conflict-20250314-092653-ABCDEFG", when}}));
     EXPECT_TRUE(NoteStore(temp.path() + "/nothing-here").discoverNotes().isEmpty());
+}
+
+TEST_F(NoteStoreTest, ConflictCopiesNameTheirNote)
+{
+    const std::pair<const char *, std::optional<QString>> cases[] = {
+        {"note-1.conflict-2025-03-14T09-26-53Z", "note-1"},
+        {"note-1.sync-conflict-20250314-092653-ABCDEFG", "note-1"},
+        {"a.b.sync-conflict-20250314-092653-ABCDEFG", "a.b"},
+        // A sync tool's copy of one of this program's copies belongs to the same note.
+        {"n.conflict-2025-03-14T09-26-53Z.sync-conflict-20250314-092653-ABCDEFG", "n"},
+        {"note-1", std::nullopt},
+        {"my conflict-list", std::nullopt},
+    };
+    for (const auto &[copy, owner] : cases)
+        EXPECT_EQ(NoteStore::conflictOwner(copy), owner) << copy;
+}
+
+TEST_F(NoteStoreTest, RenamingANoteNeverReplacesAFile)
+{
+    write("a.md", "A");
+    write("b.md", "B");
+    EXPECT_FALSE(store.renameNote("a", "b"));
+    EXPECT_TRUE(store.renameNote("a", "c"));
+    EXPECT_EQ(entries(), (QStringList{"b.md", "c.md"}));
+    EXPECT_EQ(*store.load("c").text(), "A");
+    EXPECT_FALSE(store.renameNote("c", "../escape"));
 }
 
 TEST_F(NoteStoreTest, LoadsTheIndexFromTheFileOrFromTheNotes)
