@@ -356,10 +356,7 @@ QString NoteStore::indexPath() const
 NoteIndex NoteStore::loadIndex() const
 {
     const QList<NoteFile> files = discoverNotes();
-    std::optional<NoteIndex> index;
-    QFile file(indexPath());
-    if (file.open(QIODevice::ReadOnly))
-        index = NoteIndex::decoded(file.readAll());
+    std::optional<NoteIndex> index = readIndexFile();
     if (!index) {
         QStringList ids;
         ids.reserve(files.size());
@@ -369,6 +366,29 @@ NoteIndex NoteStore::loadIndex() const
     }
     index->reconcile(files);
     return *index;
+}
+
+std::optional<NoteIndex> NoteStore::readIndexFile(const QString &path) const
+{
+    QFile file(path.isEmpty() ? indexPath() : path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return NoteIndex::decoded(file.readAll());
+}
+
+QStringList NoteStore::indexConflictCopies() const
+{
+    QStringList paths;
+    const QDir folder(m_directory);
+    for (const QString &name : folder.entryList(
+             {QStringLiteral("notes") + syncConflictMarker + QStringLiteral("*.json")}, QDir::Files))
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
+bool NoteStore::trash(const QString &path) const
+{
+    return moveToTrash(path) || QFile::remove(path);
 }
 
 bool NoteStore::saveIndex(const NoteIndex &index) const

@@ -68,6 +68,14 @@ public:
     // The index file's content reconciled with the note files; the notes are
     // numbered afresh from their IDs when the file is missing or unreadable.
     NoteIndex loadIndex() const;
+    // The index file's content as it is, not reconciled: nothing when the file is missing
+    // or unreadable. `path` defaults to the index file.
+    std::optional<NoteIndex> readIndexFile(const QString &path = {}) const;
+    // Copies of the index a sync tool kept aside when two machines changed it
+    // (notes.sync-conflict-….json), as paths.
+    QStringList indexConflictCopies() const;
+    // Moves a file of the folder to the Trash, or removes it where there is none.
+    bool trash(const QString &path) const;
     bool saveIndex(const NoteIndex &index) const;
 
     // "note-" + local yyyyMMdd-HHmmss + "-" + six random lower-case hexadecimal digits,

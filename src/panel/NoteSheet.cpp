@@ -20,7 +20,7 @@ namespace varnel {
 
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
-      m_index(store), m_conflicts(store), m_folder(new FolderReconciler(store, saver, this)),
+      m_index(store), m_notices(store), m_folder(new FolderReconciler(store, saver, this)),
       m_view(new SheetView(m_notes, chrome, this))
 {
     if (!m_now)
@@ -38,6 +38,11 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
     connect(m_view, &SheetView::dragCancelled, this, &NoteSheet::holdChanged);
     // A save may have kept another version aside.
     connect(saver, &NoteSaver::saved, this, &NoteSheet::refreshConflicts);
+    connect(saver, &NoteSaver::deletedElsewhere, this, [this](const QString &id) {
+        m_notices.markDeletedElsewhere(id);
+        if (NoteCard *c = m_view->existingCard(id))
+            c->setNotice(m_notices.notice(id));
+    });
 }
 
 NoteSheet::~NoteSheet()
@@ -50,7 +55,7 @@ void NoteSheet::setStore(NoteStore *store)
 {
     m_store = store;
     m_index.setStore(store);
-    m_conflicts.setStore(store);
+    m_notices.setStore(store);
     m_folder->setStore(store);
     m_view->setAttachmentsBase(store->directory());
     m_view->setFocusedID(std::nullopt);
@@ -59,7 +64,33 @@ void NoteSheet::setStore(NoteStore *store)
 void NoteSheet::writeIndexBack()
 {
     m_index.write();
+    // Changes made elsewhere came in with the write; shown once the change at hand is done.
+    if (m_index.takeMergedOnWrite())
+        QMetaObject::invokeMethod(this, &NoteSheet::showMergedIndex, Qt::QueuedConnection);
     emit statusChanged();
+}
+
+void NoteSheet::syncWithFolder()
+{
+    if (m_index.takeInOutsideChanges())
+        showMergedIndex();
+    else
+        reconcileWithDisk();
+    reloadChangedOnDisk();
+}
+
+void NoteSheet::showMergedIndex()
+{
+    refreshConflicts();
+    if (const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index()))
+        m_index.replace(*reconciled);
+    writeIndexBack();
+    const int scrolled = m_view->scrolled();
+    rebuildCards(false);
+    if (m_view->scrolls()) {
+        m_view->layOut();
+        m_view->setScrolled(scrolled);
+    }
 }
 
 // Cards
@@ -86,7 +117,7 @@ void NoteSheet::presentCard(NoteCard *card)
     connect(card, &NoteCard::bookmarkToggleRequested, this, [this](NoteCard *c) { toggleBookmark(c->id()); });
     connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
     connect(card, &NoteCard::noticeAnswered, this, &NoteSheet::answerNotice);
-    card->setNotice(noticeFor(card->id()));
+    card->setNotice(m_notices.notice(card->id()));
 
     if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
         card->setBookmarked(m_notes[*at].bookmarked);
@@ -121,7 +152,7 @@ void NoteSheet::reloadNotes(bool preservingScroll)
     // The folder may be another one now; nothing known of the old one carries over.
     forgetFileDates();
     m_index.load();
-    m_conflicts.refresh();
+    m_notices.refresh();
     writeIndexBack();
     rebuildCards(true);
     if (preservingScroll && m_view->scrolls()) {
@@ -199,42 +230,32 @@ void NoteSheet::noteEdited(NoteCard *card)
 
 void NoteSheet::refreshConflicts()
 {
-    for (const QString &id : m_conflicts.refresh()) {
+    for (const QString &id : m_notices.refresh()) {
         if (NoteCard *c = m_view->existingCard(id))
-            c->setNotice(noticeFor(id));
+            c->setNotice(m_notices.notice(id));
     }
-}
-
-CardNotice NoteSheet::noticeFor(const QString &id) const
-{
-    return m_conflicts.notice(id);
 }
 
 void NoteSheet::answerNotice(NoteCard *card, int choice)
 {
     const QString id = card->id();
-    if (choice == SheetConflicts::UseTheirs) {
-        const std::optional<QString> theirs = m_conflicts.takeTheirs(id, card->text());
-        if (!theirs)
-            return emit failed(NoteError::couldNotResolveConflict().description, id);
+    const SheetNotices::Outcome outcome = m_notices.answer(id, choice, card->text(), m_now());
+    if (outcome.failed) {
+        emit failed(NoteError::couldNotResolveConflict().description, id);
+    } else if (outcome.theirs) {
         if (const std::optional<qsizetype> at = m_notes.positionOf(id))
-            setNoteText(m_notes[*at], *theirs, true);
-        m_saver->noteEdited(id, *theirs);
+            setNoteText(m_notes[*at], *outcome.theirs, true);
+        m_saver->noteEdited(id, *outcome.theirs);
         m_saver->flush(id);
-    } else if (choice == SheetConflicts::KeepBoth) {
-        const QDateTime now = m_now();
-        const std::optional<QString> kept = m_conflicts.keepBoth(id, now);
-        if (!kept)
-            return emit failed(NoteError::couldNotResolveConflict().description, id);
-        // The other version goes right below the note it was kept beside.
+    } else if (outcome.kept) {
         const std::optional<qsizetype> at = m_index.index().position(id);
-        m_index.edit().notes.insert(at ? *at + 1 : 0, NoteRef(*kept, false, now));
+        m_index.edit().notes.insert(at ? *at + 1 : 0, NoteRef(*outcome.kept, false, m_now()));
         writeIndexBack();
         forgetFileDates();
         rebuildCards(false);
     }
     if (NoteCard *c = m_view->existingCard(id))
-        c->setNotice(noticeFor(id));
+        c->setNotice(m_notices.notice(id));
 }
 
 void NoteSheet::reconcileWithDisk()

@@ -8,8 +8,8 @@
 #include "panel/FolderReconciler.h"
 #include "panel/NoteList.h"
 #include "panel/SearchPresentation.h"
-#include "panel/SheetConflicts.h"
 #include "panel/SheetIndex.h"
+#include "panel/SheetNotices.h"
 #include "panel/SheetView.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
@@ -60,10 +60,12 @@ public:
     // Other programs' changes are picked up whenever the panel opens; there is no watcher.
     void reconcileWithDisk();
     void reloadChangedOnDisk();
+    // Takes in what changed in the folder while the panel is in use: the index merged with
+    // the file's, new and removed notes, files changed outside, conflict copies.
+    void syncWithFolder();
     // The conflict copies beside the notes, listed again; the cards of the notes whose copies
     // changed say so.
     void refreshConflicts();
-    const SheetConflicts &conflicts() const { return m_conflicts; }
     // Age labels, for the time the panel opens.
     void refreshSections();
     void applyFonts();
@@ -175,6 +177,8 @@ signals:
 
 private:
     void writeIndexBack();
+    // The index took in changes made elsewhere: reconciled with the files and shown.
+    void showMergedIndex();
     // After a card moved to another place on the sheet: rebuilds, scrolls to it and flashes
     // it; nothing when the note is not on the sheet.
     NoteCard *showMovedCard(const QString &id);
@@ -187,7 +191,6 @@ private:
     void setNoteText(NoteRecord &record, const QString &text, bool editable);
     QString noteText(const NoteRecord &record) const;
     void noteEdited(NoteCard *card);
-    CardNotice noticeFor(const QString &id) const;
     void answerNotice(NoteCard *card, int choice);
     void removeNote(const QString &id);
     // The sheet lost a note: the panel's height, the hidden notes' menu and the status follow.
@@ -204,7 +207,7 @@ private:
     Clock m_now;
     NoteList m_notes;
     SheetIndex m_index;
-    SheetConflicts m_conflicts;
+    SheetNotices m_notices;
     FolderReconciler *m_folder;
     SheetView *m_view;
     AgeLabels m_ageLabels;

@@ -3,6 +3,8 @@
 #include "model/NoteIndex.h"
 
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace varnel {
 
@@ -21,8 +23,17 @@ public:
     void replace(NoteIndex index) { m_index = std::move(index); }
     // Reads the index from the folder.
     void load();
-    // Writes the index to the folder; whether it failed is kept for the status line.
+    // Writes the index to the folder; whether it failed is kept for the status line. What
+    // another program or machine changed in the file since this program last read or wrote
+    // it is merged in first, never overwritten.
     void write();
+    // Merges what changed in the index file since this program last read or wrote it (and
+    // any copies a sync tool kept aside, which then go to the Trash) into this copy, not
+    // reconciled with the files. True when this copy changed.
+    bool takeInOutsideChanges();
+    // The copy changed by a merge that a write made; the sheet has yet to show it. Cleared
+    // by asking.
+    bool takeMergedOnWrite() { return std::exchange(m_mergedOnWrite, false); }
     bool writeFailed() const { return m_writeFailed; }
 
     bool isHidden(const QString &id) const;
@@ -34,7 +45,11 @@ public:
 private:
     NoteStore *m_store;
     NoteIndex m_index;
+    // The file's content when this program last read or wrote it: what both this copy and
+    // the file started from. Nothing when there was no readable file.
+    std::optional<NoteIndex> m_base;
     bool m_writeFailed = false;
+    bool m_mergedOnWrite = false;
 };
 
 } // namespace varnel

@@ -1,4 +1,4 @@
-#include "panel/SheetConflicts.h"
+#include "panel/SheetNotices.h"
 
 #include "model/NoteStore.h"
 
@@ -6,13 +6,14 @@
 
 namespace varnel {
 
-void SheetConflicts::setStore(NoteStore *store)
+void SheetNotices::setStore(NoteStore *store)
 {
     m_store = store;
     m_copies.clear();
+    m_deletedElsewhere.clear();
 }
 
-QStringList SheetConflicts::refresh()
+QStringList SheetNotices::refresh()
 {
     QHash<QString, QList<NoteFile>> copies;
     for (const NoteFile &copy : m_store->discoverConflictCopies()) {
@@ -35,8 +36,11 @@ QStringList SheetConflicts::refresh()
     return changed;
 }
 
-CardNotice SheetConflicts::notice(const QString &id) const
+CardNotice SheetNotices::notice(const QString &id) const
 {
+    if (m_deletedElsewhere.contains(id))
+        return {QStringLiteral("Deleted on another device. Your typing is kept as a note."),
+                {QStringLiteral("OK")}};
     const qsizetype count = m_copies.value(id).size();
     if (count == 0)
         return {};
@@ -46,31 +50,27 @@ CardNotice SheetConflicts::notice(const QString &id) const
     return {text, {QStringLiteral("Use theirs"), QStringLiteral("Keep both")}};
 }
 
-std::optional<QString> SheetConflicts::takeTheirs(const QString &id, const QString &ours)
+SheetNotices::Outcome SheetNotices::answer(const QString &id, int choice, const QString &ours,
+                                           const QDateTime &now)
 {
+    // Seen; what the conflict copies say, if anything, shows next.
+    if (m_deletedElsewhere.remove(id))
+        return {};
     const QList<NoteFile> list = copies(id);
     if (list.isEmpty())
-        return std::nullopt;
+        return {};
     const NoteFile &copy = list.first();
-    const std::optional<QString> theirs = m_store->load(copy.id).text();
-    if (!theirs)
-        return std::nullopt;
-    if (!m_store->save(ours, copy.id, copy.modified) || !m_store->deleteNote(copy.id))
-        return std::nullopt;
+    Outcome outcome;
+    if (choice == useTheirs) {
+        outcome.theirs = m_store->load(copy.id).text();
+        outcome.failed =
+            !outcome.theirs || !m_store->save(ours, copy.id, copy.modified) || !m_store->deleteNote(copy.id);
+    } else if (choice == keepBoth) {
+        outcome.kept = m_store->newNoteID(now);
+        outcome.failed = !m_store->renameNote(copy.id, *outcome.kept);
+    }
     refresh();
-    return theirs;
-}
-
-std::optional<QString> SheetConflicts::keepBoth(const QString &id, const QDateTime &now)
-{
-    const QList<NoteFile> list = copies(id);
-    if (list.isEmpty())
-        return std::nullopt;
-    const QString note = m_store->newNoteID(now);
-    if (!m_store->renameNote(list.first().id, note))
-        return std::nullopt;
-    refresh();
-    return note;
+    return outcome.failed ? Outcome{true, std::nullopt, std::nullopt} : outcome;
 }
 
 } // namespace varnel
