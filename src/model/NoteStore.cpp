@@ -162,6 +162,16 @@ bool moveToTrash(const QString &path)
     return false;
 }
 
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    return first.readAll() == second.readAll();
+}
+
 bool isTitleTrimmed(QChar c)
 {
     return c.isSpace() || c == u'#' || c == u'-' || c == u'*';
@@ -254,16 +264,24 @@ bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
     const std::optional<QDateTime> current = fileDate(path);
     if (!current || current == expecting)
         return true;
-    const QString copy =
-        QDir(m_directory).filePath(id + conflictMarker + conflictStamp(*current) + noteExtension);
-    // A copy of this very version (same note, same second) is already aside.
-    // Anything else in the way, such as a folder, is no copy, and the copy below
-    // then fails rather than lose the outside version.
-    if (QFileInfo(copy).isFile())
-        return true;
-    // QFile::copy writes to a temporary file and renames it without replacing
-    // anything, so a link placed at the copy's name is never written through.
-    return QFile::copy(path, copy);
+    const QString stem = QDir(m_directory).filePath(id + conflictMarker + conflictStamp(*current));
+    // Two versions can fall in one second when a sync tool brings them: a copy of that name
+    // holding other bytes is another version, and this one goes beside it under a number.
+    for (int counter = 1;; ++counter) {
+        const QString copy =
+            stem + (counter == 1 ? QString() : u'-' + QString::number(counter)) + noteExtension;
+        const QFileInfo existing(copy);
+        if (!existing.exists() && !existing.isSymLink())
+            // QFile::copy writes to a temporary file and renames it without replacing
+            // anything, so a link placed at the copy's name is never written through.
+            return QFile::copy(path, copy);
+        // Anything else in the way, such as a folder, is no copy, and the copy then fails
+        // rather than lose the outside version.
+        if (!existing.isFile() || existing.isSymLink())
+            return QFile::copy(path, copy);
+        if (sameBytes(path, copy))
+            return true;
+    }
 }
 
 void NoteStore::removeLeftoverSaves() const

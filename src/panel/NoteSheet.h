@@ -145,6 +145,16 @@ public:
     // The focused editor's caret lies wholly inside the sheet's viewport.
     bool isCaretOnScreen() const { return m_view->isCaretOnScreen(); }
     QStringList confirmingNoteIDs() const;
+    // "ID: notice" for every note on the sheet whose card says something about its file.
+    QStringList notices() const
+    {
+        QStringList said;
+        for (const QString &id : m_notes.ids()) {
+            if (const CardNotice notice = m_notices.notice(id); !notice.isNone())
+                said << id + QStringLiteral(": ") + notice.text;
+        }
+        return said;
+    }
     std::optional<QString> currentText() const;
 
     // The modification dates known from the last listing of the folder are out of date.

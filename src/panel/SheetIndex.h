@@ -45,9 +45,13 @@ public:
 private:
     NoteStore *m_store;
     NoteIndex m_index;
-    // The file's content when this program last read or wrote it: what both this copy and
-    // the file started from. Nothing when there was no readable file.
+    // The file's content when this program last read it: the last version known to be
+    // shared with whoever else writes the file, which merges start from. Its own writes do
+    // not move it: another machine may write a version of its own before it sees them.
+    // Nothing when there was no readable file.
     std::optional<NoteIndex> m_base;
+    // What the file holds as far as this program knows: what it last read or wrote.
+    std::optional<NoteIndex> m_file;
     bool m_writeFailed = false;
     bool m_mergedOnWrite = false;
 };

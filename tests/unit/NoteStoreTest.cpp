@@ -287,35 +287,43 @@ TEST_F(NoteStoreTest, CopiesAnOutsideEditAsideBeforeOverwriting)
     const QDateTime seen = utc("2025-03-14T09:00:00.125Z");
     const QDateTime outside = utc("2025-03-14T09:26:53.750Z");
     const QString copyName = "n.conflict-2025-03-14T09-26-53Z.md";
+    const QString secondName = "n.conflict-2025-03-14T09-26-53Z-2.md";
     struct Case {
         const char *name;
         std::optional<QDateTime> expecting;
-        bool copyExists;
-        QByteArray copyAfter; // empty: no copy
+        QByteArray copyBefore; // empty: no copy
+        QByteArray copyAfter;  // empty: no copy
+        QByteArray secondAfter;
     };
     const Case cases[] = {
-        {"changed since the caller saw it", seen, false, "outside"},
-        {"the caller saw no file", std::nullopt, false, "outside"},
-        {"differs from the caller's date by milliseconds", outside.addMSecs(-1), false, "outside"},
-        {"a copy of that version is already aside", seen, true, "copied before"},
-        {"the date the caller saw", outside, false, ""},
+        {"changed since the caller saw it", seen, "", "outside", ""},
+        {"the caller saw no file", std::nullopt, "", "outside", ""},
+        {"differs from the caller's date by milliseconds", outside.addMSecs(-1), "", "outside", ""},
+        {"a copy of that version is already aside", seen, "outside", "outside", ""},
+        // A sync tool can bring two versions within one second.
+        {"another version of the same second is aside", seen, "copied before", "copied before", "outside"},
+        {"the date the caller saw", outside, "", "", ""},
     };
     for (const Case &c : cases) {
         for (const QString &name : entries())
             QFile::remove(path(name));
         write("n.md", "outside", outside);
-        if (c.copyExists)
-            write(copyName, "copied before");
+        if (!c.copyBefore.isEmpty())
+            write(copyName, c.copyBefore);
 
         const auto saved = store.save("mine", "n", c.expecting);
         ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error().description.toStdString();
         EXPECT_EQ(read(path("n.md")), "mine") << c.name;
-        if (c.copyAfter.isEmpty()) {
-            EXPECT_EQ(entries(), QStringList{"n.md"}) << c.name;
-        } else {
-            EXPECT_EQ(entries(), (QStringList{copyName, "n.md"})) << c.name;
+        QStringList expected{"n.md"};
+        if (!c.copyAfter.isEmpty())
+            expected.prepend(copyName);
+        if (!c.secondAfter.isEmpty())
+            expected.prepend(secondName);
+        EXPECT_EQ(entries(), expected) << c.name;
+        if (!c.copyAfter.isEmpty())
             EXPECT_EQ(read(path(copyName)), c.copyAfter) << c.name;
-        }
+        if (!c.secondAfter.isEmpty())
+            EXPECT_EQ(read(path(secondName)), c.secondAfter) << c.name;
     }
     EXPECT_EQ(store.discoverNotes().size(), 1) << "conflict copies are no notes";
 }
