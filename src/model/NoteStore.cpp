@@ -353,6 +353,27 @@ std::optional<QString> NoteStore::conflictOwner(const QString &copyID)
     return copyID.left(at);
 }
 
+std::optional<QString> NoteStore::adoptSyncConflict(const NoteFile &copy, const QString &owner) const
+{
+    if (!copy.id.contains(syncConflictMarker))
+        return std::nullopt;
+    const QString stem = owner + conflictMarker + conflictStamp(copy.modified);
+    for (int counter = 1; counter < 1000; ++counter) {
+        const QString id = counter == 1 ? stem : stem + u'-' + QString::number(counter);
+        if (renameNote(copy.id, id))
+            return id;
+        const std::optional<QString> target = url(id);
+        if (!target || !QFileInfo::exists(*target))
+            return std::nullopt; // the copy itself could not be moved
+        // The same version adopted already (by the other machine, say): this one goes.
+        if (const std::optional<QString> source = url(copy.id); source && sameBytes(*source, *target)) {
+            QFile::remove(*source);
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
 bool NoteStore::renameNote(const QString &from, const QString &to) const
 {
     const std::optional<QString> source = url(from);

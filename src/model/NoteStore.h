@@ -61,6 +61,10 @@ public:
     QList<NoteFile> discoverConflictCopies() const;
     // The note a conflict copy belongs to, or nothing when the name is no conflict copy's.
     static std::optional<QString> conflictOwner(const QString &copyID);
+    // A sync tool's conflict copy of note `owner` renamed as this program's own
+    // (owner.conflict-STAMP[-N].md, stamped with the copy's date); answers its new ID, or
+    // nothing when the copy is this program's already or could not be renamed.
+    std::optional<QString> adoptSyncConflict(const NoteFile &copy, const QString &owner) const;
     // Gives a note's file (or a conflict copy) another ID; never replaces a file.
     bool renameNote(const QString &from, const QString &to) const;
 

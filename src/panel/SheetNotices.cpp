@@ -16,9 +16,15 @@ void SheetNotices::setStore(NoteStore *store)
 QStringList SheetNotices::refresh()
 {
     QHash<QString, QList<NoteFile>> copies;
-    for (const NoteFile &copy : m_store->discoverConflictCopies()) {
-        if (const std::optional<QString> owner = NoteStore::conflictOwner(copy.id))
-            copies[*owner].append(copy);
+    for (NoteFile copy : m_store->discoverConflictCopies()) {
+        const std::optional<QString> owner = NoteStore::conflictOwner(copy.id);
+        if (!owner)
+            continue;
+        // A sync tool keeps only so many copies of one file and removes the oldest: its copies
+        // become this program's own, which it never removes.
+        if (const std::optional<QString> kept = m_store->adoptSyncConflict(copy, *owner))
+            copy.id = *kept;
+        copies[*owner].append(copy);
     }
     for (QList<NoteFile> &list : copies)
         std::stable_sort(list.begin(), list.end(),

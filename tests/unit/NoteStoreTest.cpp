@@ -320,10 +320,12 @@ TEST_F(NoteStoreTest, CopiesAnOutsideEditAsideBeforeOverwriting)
         if (!c.secondAfter.isEmpty())
             expected.prepend(secondName);
         EXPECT_EQ(entries(), expected) << c.name;
-        if (!c.copyAfter.isEmpty())
+        if (!c.copyAfter.isEmpty()) {
             EXPECT_EQ(read(path(copyName)), c.copyAfter) << c.name;
-        if (!c.secondAfter.isEmpty())
+        }
+        if (!c.secondAfter.isEmpty()) {
             EXPECT_EQ(read(path(secondName)), c.secondAfter) << c.name;
+        }
     }
     EXPECT_EQ(store.discoverNotes().size(), 1) << "conflict copies are no notes";
 }

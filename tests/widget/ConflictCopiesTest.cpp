@@ -56,6 +56,12 @@ TEST_F(ConflictCopiesTest, BothKindsOfCopyAreAttachedToTheirNoteNotShownAsNotes)
     writeIndex({NoteRef("a"), NoteRef("b")});
     start();
     EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"a", "b"}));
+    // A sync tool keeps only so many copies and removes the oldest: its copy became this
+    // program's own, stamped with its date.
+    EXPECT_FALSE(QFileInfo::exists(path(syncCopy)));
+    EXPECT_EQ(
+        read(QStringLiteral("a.conflict-") + now.addSecs(-100).toUTC().toString("yyyy-MM-dd'T'HH-mm-ss'Z'")),
+        "theirs");
     EXPECT_EQ(card("a")->notice().text, QStringLiteral("Changed on another device: 2 other versions kept"));
     EXPECT_EQ(card("a")->notice().choices, (QStringList{"Use theirs", "Keep both"}));
     EXPECT_TRUE(card("b")->notice().isNone());
@@ -76,9 +82,10 @@ TEST_F(ConflictCopiesTest, UseTheirsTakesTheNewestCopyAndTrashesOurText)
     answer(card("a"), QStringLiteral("Use theirs"));
     EXPECT_EQ(card("a")->text(), QStringLiteral("theirs"));
     EXPECT_EQ(read(QStringLiteral("a")), "theirs");
-    EXPECT_FALSE(QFileInfo::exists(path(syncCopy)));
-    ASSERT_EQ(trashed(), QStringList{syncCopy + ".md"});
-    QFile kept(trash.path() + "/Trash/files/" + syncCopy + ".md");
+    const QStringList gone = trashed();
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_TRUE(gone[0].startsWith("a.conflict-")) << gone[0].toStdString();
+    QFile kept(trash.path() + "/Trash/files/" + gone[0]);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "mine");
     // One copy is left, and the card still says so.
@@ -103,7 +110,7 @@ TEST_F(ConflictCopiesTest, KeepBothMakesTheCopyANoteBelowItsNote)
     EXPECT_EQ(ids[3], "z");
     EXPECT_EQ(read(ids[2]), "theirs");
     EXPECT_EQ(read(QStringLiteral("a")), "mine");
-    EXPECT_FALSE(QFileInfo::exists(path(syncCopy)));
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("a.*conflict*")}).isEmpty());
     EXPECT_TRUE(card("a")->notice().isNone());
     EXPECT_EQ(controller->sheet().noteIndex().notes.size(), 4) << "written to the index";
 }
