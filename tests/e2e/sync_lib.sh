@@ -94,7 +94,7 @@ _start_syncthing_pair() {
             --logfile="$W/st-$side/log" >/dev/null 2>&1 &
         _SYNC_PIDS+=($!)
     done
-    wait_for 30 _st_connected || fail "the two Syncthings did not connect"
+    wait_for 30 _st_connected || { tail -n 5 "$W/st-a/log" "$W/st-b/log" >&2; fail "the two Syncthings did not connect"; }
 }
 
 # Machine B's display, window manager and session bus.
@@ -134,7 +134,13 @@ on_b() {
         XDG_CONFIG_HOME=$W/b/config XDG_DATA_HOME=$W/b/data VARNEL_SUPPORT_DIR=$W/b/support "$@"
 }
 
-b_post() { on_b "$VARNEL_BIN" post "$@"; }
+b_post() {
+    on_b "$VARNEL_BIN" post "$@" || {
+        tail -20 "$W/b/app.log" >&2
+        kill -0 "$B_PID" 2>/dev/null || echo "machine B's Varnel is gone" >&2
+        return 1
+    }
+}
 
 # b_state KEY: the value of KEY in a fresh state report of machine B.
 b_state() {
