@@ -183,8 +183,11 @@ void NoteSheet::rebuildCards(bool reloadingContents)
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
         if (reloadingContents || !m_notes[i].loaded)
             loadContents(i);
-        if (NoteCard *c = m_view->existingCard(m_notes[i].id))
+        if (NoteCard *c = m_view->existingCard(m_notes[i].id)) {
             c->setBookmarked(m_notes[i].bookmarked);
+            if (c->isCollapsed() != m_notes[i].collapsed)
+                c->setCollapsed(m_notes[i].collapsed);
+        }
     }
     const QHash<QString, NoteCard *> left = m_view->cardsByID();
     for (NoteCard *c : left) {

@@ -95,6 +95,7 @@ TEST_F(FolderSyncTest, TheIndexChangedElsewhereIsMergedWithOurChanges)
     waitForSync();
     EXPECT_EQ(controller->sheet().visibleNoteIDs(), (QStringList{"a", "c", "b"}));
     EXPECT_TRUE(controller->sheet().noteIndex().notes[2].collapsed);
+    EXPECT_TRUE(card("c")->isCollapsed()) << "the card shows the other machine's collapse";
     EXPECT_FALSE(copy.exists());
 }
 
