@@ -1,22 +1,26 @@
-#!/ usr / bin / env bash
-#Runs one end - to - end test script against the real binary : a private session bus,
-#Xvfb at 1920x1080 with openbox, and fresh support, config and runtime folders.
-#run.sh TEST_SCRIPT VARNEL_BINARY
-#The bus starts only the services whose files are in $E2E_SERVICES(none unless the test
-#puts some there), so whatever desktop services this machine has installed stay out.
-#A test that exits 77 was skipped.
-set - euo pipefail script = $1 binary = $2 here = $(cd "$(dirname " $0 ")" && pwd) work = $(mktemp - d)
+#!/usr/bin/env bash
+# Runs one end-to-end test script against the real binary: a private session bus,
+# Xvfb at 1920x1080 with openbox, and fresh support, config and runtime folders.
+#   run.sh TEST_SCRIPT VARNEL_BINARY
+# The bus starts only the services whose files are in $E2E_SERVICES (none unless the test
+# puts some there), so whatever desktop services this machine has installed stay out.
+# A test that exits 77 was skipped.
+set -euo pipefail
+script=$1
+binary=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
 
-#A desktop service may have mounted a file system in the folder(the document portal
-#puts a FUSE mount in the runtime folder); rm cannot go through a mount point.
-    cleanup()
-{
-    local mount awk - v prefix =
-        "$work/" 'index($2, prefix) == 1 {print $2}' / proc / self / mounts | sort - r | while read - r mount;
-    do
-        fusermount3 - u - z "$mount" 2 > / dev / null || fusermount - u - z "$mount" 2 > / dev / null ||
-            umount - l "$mount" 2 > / dev / null ||
-            echo "run.sh: could not unmount $mount" > &2 done rm - rf "$work"
+# A desktop service may have mounted a file system in the folder (the document portal
+# puts a FUSE mount in the runtime folder); rm cannot go through a mount point.
+cleanup() {
+    local mount
+    awk -v prefix="$work/" 'index($2, prefix) == 1 {print $2}' /proc/self/mounts | sort -r |
+        while read -r mount; do
+            fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null ||
+                umount -l "$mount" 2>/dev/null || echo "run.sh: could not unmount $mount" >&2
+        done
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -47,14 +51,17 @@ EOF
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 export VARNEL_BIN=$binary VARNEL_SUPPORT_DIR=$work/support VARNEL_AUTOMATION=1 E2E_WORK=$work E2E_LIB=$here/lib.sh
 export E2E_SERVICES=$work/services
-#Not exec : the trap above must still clean the work folder.
+# Not exec: the trap above must still clean the work folder.
 rc=0
 dbus-run-session --config-file="$work/bus.conf" -- xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!
-#Tests assume a managed screen : wait until openbox has announced itself.
-  for _ in $(seq 50);
-do
-    xprop - root _NET_SUPPORTING_WM_CHECK 2 > / dev / null | grep - q "window id" && break sleep 0.1 done bash
-        "$0";
-rc = $ ? kill $wm 2 > / dev / null || true exit $rc' "$script" || rc=$? exit $rc
+  # Tests assume a managed screen: wait until openbox has announced itself.
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  bash "$0"; rc=$?
+  kill $wm 2>/dev/null || true
+  exit $rc' "$script" || rc=$?
+exit $rc

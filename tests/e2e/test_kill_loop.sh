@@ -1,11 +1,11 @@
-#!/ usr / bin / env bash
-#The program is killed(SIGKILL, so nothing gets a chance to save) at random moments
-#while typing goes into a note, a new note is being made, a card folded or the panel
-#pinned, and started again, KILL_LOOP_COUNT times(25 here; bench / kill_loop.sh runs
-# 200).After every kill each note file holds its text before that run's typing or part
-#of the typing after it, never a torn or emptied file; notes.json and config.json are
-#whole JSON; no temporary file is left; and the next run shows exactly what the file
-#holds.
+#!/usr/bin/env bash
+# The program is killed (SIGKILL, so nothing gets a chance to save) at random moments
+# while typing goes into a note, a new note is being made, a card folded or the panel
+# pinned, and started again, KILL_LOOP_COUNT times (25 here; bench/kill_loop.sh runs
+# 200). After every kill each note file holds its text before that run's typing or part
+# of the typing after it, never a torn or emptied file; notes.json and config.json are
+# whole JSON; no temporary file is left; and the next run shows exactly what the file
+# holds.
 source "$(dirname "$0")/shell_lib.sh"
 
 count=${KILL_LOOP_COUNT:-25}
@@ -20,8 +20,8 @@ seed=${KILL_LOOP_SEED:-$$}
 RANDOM=$seed
 log "seed $seed, $count kills"
 
-#Every note file's last known text (the one the run started from) and the text the run
-#typed it towards; a note made during the run starts from nothing.
+# Every note file's last known text (the one the run started from) and the text the run
+# typed it towards; a note made during the run starts from nothing.
 declare -A before after
 for f in "$notes"/*.md; do
     id=$(basename "$f" .md)

@@ -1,19 +1,14 @@
-#!/ usr / bin / env bash
-#The tray's "Settings…" opens the Settings window; dragging its Width slider resizes the
-#shown panel at every step of the drag and writes each width to config.json.
-source "$(dirname " $0 ")/shell_lib.sh"
+#!/usr/bin/env bash
+# The tray's "Settings…" opens the Settings window; dragging its Width slider resizes the
+# shown panel at every step of the drag and writes each width to config.json.
+source "$(dirname "$0")/shell_lib.sh"
 
-            command -
-            v convert >
-        / dev / null ||
-    skip "ImageMagick is not installed"
-#panel_window : as lib.sh's, leaving out the Settings window (named after its pane), which
-#may be taller than the panel.
-    panel_window()
-{
+command -v convert >/dev/null || skip "ImageMagick is not installed"
+# panel_window: as lib.sh's, leaving out the Settings window (named after its pane), which
+# may be taller than the panel.
+panel_window() {
     local id best= best_h=-1 HEIGHT
-    for id in $(app_windows);
-    do
+    for id in $(app_windows); do
         case "$(xdotool getwindowname "$id")" in General | Appearance | Notes) continue ;; esac
         eval "$(xdotool getwindowgeometry --shell "$id" | grep '^HEIGHT=')"
         if [ "$HEIGHT" -gt "$best_h" ]; then best=$id best_h=$HEIGHT; fi
@@ -22,7 +17,7 @@ source "$(dirname " $0 ")/shell_lib.sh"
 }
 
 config_panel_size() { sed -n 's/.*"panelSize" : \([0-9.]*\).*/\1/p' "$CONFIG"; }
-#settings_window NAME : the id of the Settings window showing that pane.
+# settings_window NAME: the id of the Settings window showing that pane.
 settings_window() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n1; }
 
 start_tray left
@@ -37,7 +32,7 @@ wait_state settingsOpen false
 log "Settings… in the tray menu"
 click_tray_icon 3
 wait_for 10 menu_open || fail "no menu after a right click"
-#Show Notes, Keep Panel Open, New Note, Open Notes Folder, Settings…
+# Show Notes, Keep Panel Open, New Note, Open Notes Folder, Settings…
 xdotool key Down Down Down Down Down Return
 wait_state settingsOpen true
 wait_for 5 settings_window General || fail "the window does not show the General pane"
@@ -50,24 +45,20 @@ id=$(settings_window Appearance)
 sleep 0.5
 read -r wx wy ww _ <<<"$(_geometry_of "$id")"
 [ "$ww" = 560 ] || fail "the window is $ww wide"
-#The window opens with the keyboard on the Width slider, whose focus outlines its whole
-#groove in the accent colour : Tab takes the keyboard on, so only the fill is accent.
+# The window opens with the keyboard on the Width slider, whose focus outlines its whole
+# groove in the accent colour: Tab takes the keyboard on, so only the fill is accent.
 xdotool key Tab
 sleep 0.3
 picture=$(shot settings-width-before)
 
-#The slider's groove is filled in the accent colour up to the handle. The Width slider is
-#the pane 's first row: the first accent pixels below the top of the window in the slider' s
-#column, 165 points in(the form's margin, label column and spacing, and a little more).
-#accent_in PICTURE GEOMETRY : "X Y" of each accent pixel of that part of the picture.
+# The slider's groove is filled in the accent colour up to the handle. The Width slider is
+# the pane's first row: the first accent pixels below the top of the window in the slider's
+# column, 165 points in (the form's margin, label column and spacing, and a little more).
+# accent_in PICTURE GEOMETRY: "X Y" of each accent pixel of that part of the picture.
 accent_in() {
-    convert "$1" -crop "$2" +repage txt:
-            - | awk 'NR > 1 { split($1, xy, / [, :] /);
-        s = $2;
-        gsub(/ [()] /, "", s);
-        split(s, c, ",") if (c[3] > c[1] + 60 && c[3] > 150) print xy[1], xy[2]
-}
-'
+    convert "$1" -crop "$2" +repage txt:- | awk 'NR > 1 {
+        split($1, xy, /[,:]/); s = $2; gsub(/[()]/, "", s); split(s, c, ",")
+        if (c[3] > c[1] + 60 && c[3] > 150) print xy[1], xy[2] }'
 }
 gy=$(accent_in "$picture" "1x300+$((wx + 165))+$wy" | head -n1 | cut -d' ' -f2)
 [ -n "$gy" ] || fail "no slider groove found in the Appearance pane"
@@ -82,18 +73,18 @@ sleep 0.3
 xdotool mousedown 1
 widths=()
 previous=400
-for step in 1 2 3 4;
-do
-    xdotool mousemove_relative 15 0 grows()
-    {
-        ["$(config_panel_size)" - gt "$previous"] 2 > / dev / null;
-    }
-wait_for 5 grows || fail "step $step of the drag wrote no wider panelSize ($(config_panel_size))" size =
-    $(config_panel_size)
-#The panel follows while the button is still down.
-        expect_panel_at $((1920 - size)) 12 "$size" widths += ("$size")previous =
-            $size done xdotool mouseup 1 log
-            "widths during the drag: ${widths[*]}"["$(state panelSize)" = "$previous"] ||
-            fail "panelSize in effect is $(state panelSize), config.json says $previous" shot settings -
-                    width - after >
-                / dev / null log "ok"
+for step in 1 2 3 4; do
+    xdotool mousemove_relative 15 0
+    grows() { [ "$(config_panel_size)" -gt "$previous" ] 2>/dev/null; }
+    wait_for 5 grows || fail "step $step of the drag wrote no wider panelSize ($(config_panel_size))"
+    size=$(config_panel_size)
+    # The panel follows while the button is still down.
+    expect_panel_at $((1920 - size)) 12 "$size"
+    widths+=("$size")
+    previous=$size
+done
+xdotool mouseup 1
+log "widths during the drag: ${widths[*]}"
+[ "$(state panelSize)" = "$previous" ] || fail "panelSize in effect is $(state panelSize), config.json says $previous"
+shot settings-width-after >/dev/null
+log "ok"

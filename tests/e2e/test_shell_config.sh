@@ -1,6 +1,6 @@
-#!/ usr / bin / env bash
-#A malformed config.json is reported and never touched, not even by pinning; once
-#fixed, Reload Configuration clears the problem and pinning writes the file again.
+#!/usr/bin/env bash
+# A malformed config.json is reported and never touched, not even by pinning; once
+# fixed, Reload Configuration clears the problem and pinning writes the file again.
 source "$(dirname "$0")/shell_lib.sh"
 
 start_tray left
@@ -34,7 +34,7 @@ wait_state pinned true
 grep -q '"pinned" : true' "$CONFIG" || fail "the pin was not written"
 grep -q '"panelSize" : 500' "$CONFIG" || fail "a hand-edited key was lost"
 
-#A missing file is created with the defaults and is no problem.
+# A missing file is created with the defaults and is no problem.
 rm "$CONFIG"
 post VarnelReloadConfig
 wait_state edge right
