@@ -27,11 +27,11 @@ typing_on() {
     local side=$1 id=$2
     shift 2
     if [ "$side" = a ]; then
-        post VarnelClickNoteText "$id"
-        xdotool key ctrl+End type --delay 30 " $*"
+        post VarnelClickNoteText "$id" || { echo "post on A failed" >&2; return 1; }
+        xdotool key ctrl+End type --delay 30 " $*" || { echo "xdotool on A failed" >&2; return 1; }
     else
-        b_post VarnelClickNoteText "$id"
-        on_b xdotool key ctrl+End type --delay 30 " $*"
+        b_post VarnelClickNoteText "$id" || return 1
+        on_b xdotool key ctrl+End type --delay 30 " $*" || { echo "xdotool on B failed" >&2; return 1; }
     fi
 }
 
@@ -137,8 +137,8 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     words+=("$wa" "$wb")
     typing_on a shared "$wa" &
     other=$!
-    typing_on b "$([ "$same" = 1 ] && echo shared || echo foldme)" "$wb"
-    wait "$other"
+    typing_on b "$([ "$same" = 1 ] && echo shared || echo foldme)" "$wb" || fail "typing on B failed in round $round"
+    wait "$other" || fail "typing on A failed in round $round"
     sleep 0.$((RANDOM % 9))
 done
 # Every word reaches the files of both machines (the last ones a save and a sync later)...
