@@ -89,12 +89,15 @@ _start_syncthing_pair() {
     ST_KEY_B=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
     _st_config "$W/st-a" "$ST_ID_A" "$ST_ID_B" "$ST_PORT_A" "$ST_PORT_B" "$ST_GUI_A" "$ST_KEY_A" "$NOTES_A"
     _st_config "$W/st-b" "$ST_ID_B" "$ST_ID_A" "$ST_PORT_B" "$ST_PORT_A" "$ST_GUI_B" "$ST_KEY_B" "$NOTES_B"
+    # One after the other: B's first dial then finds A listening, rather than waiting out a
+    # failed first try.
     for side in a b; do
         STNOUPGRADE=1 syncthing serve --home="$W/st-$side" --no-browser --no-restart --no-upgrade \
             --logfile="$W/st-$side/log" >/dev/null 2>&1 &
         _SYNC_PIDS+=($!)
+        wait_for 20 st "$side" show system || fail "Syncthing $side did not start"
     done
-    wait_for 30 _st_connected || { tail -n 5 "$W/st-a/log" "$W/st-b/log" >&2; fail "the two Syncthings did not connect"; }
+    wait_for 45 _st_connected || { tail -n 5 "$W/st-a/log" "$W/st-b/log" >&2; fail "the two Syncthings did not connect"; }
 }
 
 # Machine B's display, window manager and session bus.
