@@ -159,6 +159,10 @@ missing() {
 wait_for 40 all_in_files || {
     diff -r -x .stfolder "$NOTES_A" "$NOTES_B" >&2 || true
     ls "$NOTES_A" >&2
+    echo "A shows: $(state noteTexts)" >&2
+    echo "B shows: $(b_state noteTexts)" >&2
+    echo "B says: $(b_state notices) / $(b_state footerText) / focus $(b_state focusedControl)" >&2
+    on_b import -window root "$E2E_SHOTS/lost-words-b.png" || true
     fail "words that reached no file: $(missing | tr '\n' ' ')"
 }
 # ...and is in a note either machine shows, or in a version kept beside a note whose card
