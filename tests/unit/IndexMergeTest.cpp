@@ -13,10 +13,10 @@ const QDateTime early = QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC);
 const QDateTime late = early.addSecs(3600);
 
 // "a b:p c:hc" is the index a, b (bookmarked), c (hidden, collapsed), all created `early`.
-NoteIndex index(const char *spec)
+NoteIndex index(const char *entries)
 {
     NoteIndex result;
-    for (const QString &word : QString::fromLatin1(spec).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : QString::fromLatin1(entries).split(u' ', Qt::SkipEmptyParts)) {
         const QString id = word.section(u':', 0, 0);
         const QString flags = word.section(u':', 1);
         result.notes.append(
