@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip dbus dbus-x11 openbox imagemagick x11-utils x11-xkb-utils x11-xserver-utils trayer
   xdg-desktop-portal xdg-desktop-portal-gtk xdg-desktop-portal-kde libkf5globalaccel-bin weston xwayland
-  fonts-dejavu-core ripgrep jq mousepad
+  fonts-dejavu-core ripgrep jq mousepad syncthing
   dpkg-dev file man-db desktop-file-utils appstream xfwm4
 )
 

@@ -6,6 +6,7 @@
 #include "app/SetupWizard.h"
 #include "app/ShellCommands.h"
 #include "app/StatusMenu.h"
+#include "app/SyncedSupportFolder.h"
 #include "app/TrayClicks.h"
 #include "app/WelcomeNote.h"
 #include "app/settings/HotKeyRecorder.h"
@@ -95,6 +96,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (firstRun)
         showSetupWizard(true);
+    SyncedSupportFolder::tellOnce(settings().resolvedNotesDirectory(), Settings::defaultNotesDirectory());
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -149,6 +149,8 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("noteTitles"), sheet.tabLabels().join(QLatin1Char('|')));
         pairs.emplace_back(QStringLiteral("currentTab"), QString::number(sheet.visibleTab()));
         pairs.emplace_back(QStringLiteral("currentText"), sheet.currentText().value_or(QString()));
+        pairs.emplace_back(QStringLiteral("noteTexts"), sheet.noteTexts().join(QStringLiteral(" | ")));
+        pairs.emplace_back(QStringLiteral("notices"), sheet.notices().join(QLatin1Char('|')));
         pairs.emplace_back(QStringLiteral("confirming"), sheet.confirmingNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("collapsedNoteIDs"), sheet.collapsedNoteIDs().join(comma));
         pairs.emplace_back(QStringLiteral("clippedNoteIDs"), sheet.clippedNoteIDs().join(comma));

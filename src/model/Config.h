@@ -12,6 +12,10 @@ struct Config {
     static constexpr std::chrono::milliseconds saveDebounce{400};
     // Least time between two sweeps of orphaned attachments.
     static constexpr std::chrono::milliseconds attachmentSweepInterval{60'000};
+    // How old an attachment file must be before a sweep may take it. A sync tool can
+    // deliver an image some time before the note that names it, so a young file is
+    // never called an orphan.
+    static constexpr std::chrono::hours attachmentGracePeriod{24};
     // After the panel hid on losing focus, a toggle from the tray or a menu within
     // this time does not reopen it (the click that took the focus was the toggle).
     static constexpr std::chrono::milliseconds resignKeyToggleGrace{250};

@@ -13,6 +13,10 @@ public:
     {
         return Error{QStringLiteral("The note file could not be moved to the Trash or deleted.")};
     }
+    static Error couldNotResolveConflict()
+    {
+        return Error{QStringLiteral("The other version of this note could not be read or moved aside.")};
+    }
 };
 
 } // namespace varnel

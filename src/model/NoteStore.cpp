@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnel {
 
@@ -20,6 +22,8 @@ namespace {
 
 const QString noteExtension = QStringLiteral(".md");
 const QString conflictMarker = QStringLiteral(".conflict-");
+// What Syncthing puts between a file's name and its extension when two devices changed it.
+const QString syncConflictMarker = QStringLiteral(".sync-conflict-");
 
 qsizetype graphemeCount(const QString &text, qsizetype stopAfter)
 {
@@ -158,6 +162,16 @@ bool moveToTrash(const QString &path)
     return false;
 }
 
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    return first.readAll() == second.readAll();
+}
+
 bool isTitleTrimmed(QChar c)
 {
     return c.isSpace() || c == u'#' || c == u'-' || c == u'*';
@@ -250,16 +264,24 @@ bool NoteStore::preserveExternalEdit(const QString &id, const QString &path,
     const std::optional<QDateTime> current = fileDate(path);
     if (!current || current == expecting)
         return true;
-    const QString copy =
-        QDir(m_directory).filePath(id + conflictMarker + conflictStamp(*current) + noteExtension);
-    // A copy of this very version (same note, same second) is already aside.
-    // Anything else in the way, such as a folder, is no copy, and the copy below
-    // then fails rather than lose the outside version.
-    if (QFileInfo(copy).isFile())
-        return true;
-    // QFile::copy writes to a temporary file and renames it without replacing
-    // anything, so a link placed at the copy's name is never written through.
-    return QFile::copy(path, copy);
+    const QString stem = QDir(m_directory).filePath(id + conflictMarker + conflictStamp(*current));
+    // Two versions can fall in one second when a sync tool brings them: a copy of that name
+    // holding other bytes is another version, and this one goes beside it under a number.
+    for (int counter = 1;; ++counter) {
+        const QString copy =
+            stem + (counter == 1 ? QString() : u'-' + QString::number(counter)) + noteExtension;
+        const QFileInfo existing(copy);
+        if (!existing.exists() && !existing.isSymLink())
+            // QFile::copy writes to a temporary file and renames it without replacing
+            // anything, so a link placed at the copy's name is never written through.
+            return QFile::copy(path, copy);
+        // Anything else in the way, such as a folder, is no copy, and the copy then fails
+        // rather than lose the outside version.
+        if (!existing.isFile() || existing.isSymLink())
+            return QFile::copy(path, copy);
+        if (sameBytes(path, copy))
+            return true;
+    }
 }
 
 void NoteStore::removeLeftoverSaves() const
@@ -281,14 +303,14 @@ bool NoteStore::deleteNote(const QString &id) const
     return QFile::remove(*path);
 }
 
-QList<NoteFile> NoteStore::discoverNotes() const
+QList<NoteFile> NoteStore::markdownFiles() const
 {
     // Regular files and links to them; dot files are left out. Every opening of the panel
     // lists the folder, so each name costs one stat and nothing more.
-    QList<NoteFile> notes;
+    QList<NoteFile> files;
     DIR *directory = ::opendir(QFile::encodeName(m_directory).constData());
     if (!directory)
-        return notes;
+        return files;
     const auto closing = qScopeGuard([directory] { ::closedir(directory); });
     const int descriptor = ::dirfd(directory);
     while (const dirent *entry = ::readdir(directory)) {
@@ -300,12 +322,69 @@ QList<NoteFile> NoteStore::discoverNotes() const
         struct stat status;
         if (::fstatat(descriptor, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
             continue;
-        const QString id = QFile::decodeName(name.first(name.size() - noteExtension.size()).toByteArray());
-        if (id.contains(conflictMarker))
-            continue;
-        notes.append({id, dateOf(status)});
+        files.append({QFile::decodeName(name.first(name.size() - noteExtension.size()).toByteArray()),
+                      dateOf(status)});
     }
+    return files;
+}
+
+QList<NoteFile> NoteStore::discoverNotes() const
+{
+    QList<NoteFile> notes = markdownFiles();
+    notes.removeIf([](const NoteFile &file) { return conflictOwner(file.id).has_value(); });
     return notes;
+}
+
+QList<NoteFile> NoteStore::discoverConflictCopies() const
+{
+    QList<NoteFile> copies = markdownFiles();
+    copies.removeIf([](const NoteFile &file) { return !conflictOwner(file.id); });
+    return copies;
+}
+
+std::optional<QString> NoteStore::conflictOwner(const QString &copyID)
+{
+    qsizetype at = copyID.indexOf(conflictMarker);
+    const qsizetype sync = copyID.indexOf(syncConflictMarker);
+    if (at < 0 || (sync >= 0 && sync < at))
+        at = sync;
+    if (at < 0)
+        return std::nullopt;
+    return copyID.left(at);
+}
+
+std::optional<QString> NoteStore::adoptSyncConflict(const NoteFile &copy, const QString &owner) const
+{
+    if (!copy.id.contains(syncConflictMarker))
+        return std::nullopt;
+    const QString stem = owner + conflictMarker + conflictStamp(copy.modified);
+    for (int counter = 1; counter < 1000; ++counter) {
+        const QString id = counter == 1 ? stem : stem + u'-' + QString::number(counter);
+        if (renameNote(copy.id, id))
+            return id;
+        const std::optional<QString> target = url(id);
+        if (!target || !QFileInfo::exists(*target))
+            return std::nullopt; // the copy itself could not be moved
+        // The same version adopted already (by the other machine, say): this one goes.
+        if (const std::optional<QString> source = url(copy.id); source && sameBytes(*source, *target)) {
+            QFile::remove(*source);
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+bool NoteStore::renameNote(const QString &from, const QString &to) const
+{
+    const std::optional<QString> source = url(from);
+    const std::optional<QString> target = url(to);
+    if (!source || !target)
+        return false;
+    // link + unlink fails when the target exists, where a plain rename would replace it.
+    const QByteArray sourcePath = QFile::encodeName(*source);
+    if (::link(sourcePath.constData(), QFile::encodeName(*target).constData()) != 0)
+        return false;
+    return ::unlink(sourcePath.constData()) == 0;
 }
 
 QString NoteStore::indexPath() const
@@ -316,10 +395,7 @@ QString NoteStore::indexPath() const
 NoteIndex NoteStore::loadIndex() const
 {
     const QList<NoteFile> files = discoverNotes();
-    std::optional<NoteIndex> index;
-    QFile file(indexPath());
-    if (file.open(QIODevice::ReadOnly))
-        index = NoteIndex::decoded(file.readAll());
+    std::optional<NoteIndex> index = readIndexFile();
     if (!index) {
         QStringList ids;
         ids.reserve(files.size());
@@ -329,6 +405,29 @@ NoteIndex NoteStore::loadIndex() const
     }
     index->reconcile(files);
     return *index;
+}
+
+std::optional<NoteIndex> NoteStore::readIndexFile(const QString &path) const
+{
+    QFile file(path.isEmpty() ? indexPath() : path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return NoteIndex::decoded(file.readAll());
+}
+
+QStringList NoteStore::indexConflictCopies() const
+{
+    QStringList paths;
+    const QDir folder(m_directory);
+    for (const QString &name : folder.entryList(
+             {QStringLiteral("notes") + syncConflictMarker + QStringLiteral("*.json")}, QDir::Files))
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
+bool NoteStore::trash(const QString &path) const
+{
+    return moveToTrash(path) || QFile::remove(path);
 }
 
 bool NoteStore::saveIndex(const NoteIndex &index) const
@@ -344,12 +443,16 @@ bool NoteStore::saveIndex(const NoteIndex &index) const
     return json && AtomicWriter::write(indexPath(), *json).ok();
 }
 
-QString NoteStore::newNoteID(const QDateTime &now) const
+QString NoteStore::newNoteID(const QDateTime &now, const std::function<quint32()> &random) const
 {
-    const QString base =
-        QStringLiteral("note-") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int counter = 1;; ++counter) {
-        const QString candidate = counter == 1 ? base : base + u'-' + QString::number(counter);
+    const QString stem =
+        QStringLiteral("note-") + now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-';
+    const auto draw = [&random] {
+        const quint32 value = random ? random() : QRandomGenerator::system()->generate();
+        return QStringLiteral("%1").arg(value & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    };
+    for (;;) {
+        const QString candidate = stem + draw();
         const std::optional<QString> path = url(candidate);
         if (!path)
             return candidate;
@@ -446,7 +549,7 @@ std::optional<QSet<QString>> NoteStore::referencedAttachments() const
     return names;
 }
 
-int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping) const
+int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping, const QDateTime &olderThan) const
 {
     int removed = 0;
     for (const QString &name : discoverAttachments()) {
@@ -454,6 +557,9 @@ int NoteStore::collectOrphanedAttachments(const QSet<QString> &keeping) const
             continue;
         const std::optional<QString> path = attachmentURL(name);
         if (!path)
+            continue;
+        const std::optional<QDateTime> modified = fileDate(*path);
+        if (!modified || *modified >= olderThan)
             continue;
         if (moveToTrash(*path) || QFile::remove(*path))
             ++removed;

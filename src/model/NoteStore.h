@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace varnel {
@@ -51,17 +52,41 @@ public:
     // True when the file is gone (or never existed).
     bool deleteNote(const QString &id) const;
 
-    // The note files now in the folder, in listing order.
+    // The note files now in the folder, in listing order; conflict copies are not notes.
     QList<NoteFile> discoverNotes() const;
+    // The copies kept aside where two versions of a note met, in listing order: this
+    // program's own (ID.conflict-STAMP.md) and a sync tool's (ID.sync-conflict-….md). A
+    // copy's `id` is its file name without ".md", which loads, saves and deletes like a
+    // note's.
+    QList<NoteFile> discoverConflictCopies() const;
+    // The note a conflict copy belongs to, or nothing when the name is no conflict copy's.
+    static std::optional<QString> conflictOwner(const QString &copyID);
+    // A sync tool's conflict copy of note `owner` renamed as this program's own
+    // (owner.conflict-STAMP[-N].md, stamped with the copy's date); answers its new ID, or
+    // nothing when the copy is this program's already or could not be renamed.
+    std::optional<QString> adoptSyncConflict(const NoteFile &copy, const QString &owner) const;
+    // Gives a note's file (or a conflict copy) another ID; never replaces a file.
+    bool renameNote(const QString &from, const QString &to) const;
 
     QString indexPath() const;
     // The index file's content reconciled with the note files; the notes are
     // numbered afresh from their IDs when the file is missing or unreadable.
     NoteIndex loadIndex() const;
+    // The index file's content as it is, not reconciled: nothing when the file is missing
+    // or unreadable. `path` defaults to the index file.
+    std::optional<NoteIndex> readIndexFile(const QString &path = {}) const;
+    // Copies of the index a sync tool kept aside when two machines changed it
+    // (notes.sync-conflict-….json), as paths.
+    QStringList indexConflictCopies() const;
+    // Moves a file of the folder to the Trash, or removes it where there is none.
+    bool trash(const QString &path) const;
     bool saveIndex(const NoteIndex &index) const;
 
-    // "note-" + local yyyyMMdd-HHmmss, with -2, -3, … when that file exists.
-    QString newNoteID(const QDateTime &now) const;
+    // "note-" + local yyyyMMdd-HHmmss + "-" + six random lower-case hexadecimal digits,
+    // drawn again while that file exists. The random part keeps notes made in the same
+    // second on two machines sharing the folder apart; `random` supplies it (the system's
+    // generator when absent).
+    QString newNoteID(const QDateTime &now, const std::function<quint32()> &random = {}) const;
 
     QString titleFor(const QString &id, const QString &fallback) const;
     // The first non-empty line stripped of white space and "#-* " at both ends,
@@ -84,11 +109,14 @@ public:
     // Every attachment named in a note file or conflict copy, or nothing when one of
     // them could not be read (and so nothing can safely be called unused).
     std::optional<QSet<QString>> referencedAttachments() const;
-    // Moves the attachments not in `keeping` to the Trash (removing them where there
-    // is none) and answers how many went. Names that are not valid are left alone.
-    int collectOrphanedAttachments(const QSet<QString> &keeping) const;
+    // Moves the attachments not in `keeping` and last modified before `olderThan` to the
+    // Trash (removing them where there is none) and answers how many went. Names that are
+    // not valid, and files whose date cannot be read, are left alone.
+    int collectOrphanedAttachments(const QSet<QString> &keeping, const QDateTime &olderThan) const;
 
 private:
+    // Every regular .md file of the folder (and link to one), dot files left out.
+    QList<NoteFile> markdownFiles() const;
     bool preserveExternalEdit(const QString &id, const QString &path,
                               const std::optional<QDateTime> &expecting) const;
 

@@ -52,14 +52,15 @@ void AttachmentQueue::finishImage(quint64 job, bool stored)
         done(stored);
 }
 
-void AttachmentQueue::sweep(const QString &directory, const QSet<QString> &keeping)
+void AttachmentQueue::sweep(const QString &directory, const QSet<QString> &keeping,
+                            const QDateTime &olderThan)
 {
-    enqueue([directory, keeping] {
+    enqueue([directory, keeping, olderThan] {
         const NoteStore store(directory);
         const std::optional<QSet<QString>> referenced = store.referencedAttachments();
         if (!referenced)
             return;
-        store.collectOrphanedAttachments(*referenced | keeping);
+        store.collectOrphanedAttachments(*referenced | keeping, olderThan);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Attachments.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -28,9 +29,10 @@ public:
     void storeImage(const Attachments::Source &source, const QString &directory, const QString &fileName,
                     std::function<void(bool stored)> done);
 
-    // Moves to the Trash the attachments of `directory` that no note file names and that
-    // are not in `keeping`. Nothing goes when some note file cannot be read.
-    void sweep(const QString &directory, const QSet<QString> &keeping);
+    // Moves to the Trash the attachments of `directory` that no note file names when the
+    // job runs, that are not in `keeping` and that were last modified before `olderThan`.
+    // Nothing goes when some note file cannot be read.
+    void sweep(const QString &directory, const QSet<QString> &keeping, const QDateTime &olderThan);
 
     // Blocks until every job queued so far has run (their results are still to be
     // delivered by the event loop).

@@ -2,6 +2,7 @@
 
 #include "model/Config.h"
 #include "model/NoteStore.h"
+#include "model/OutsideEdit.h"
 #include "panel/AttachmentQueue.h"
 
 #include <QApplication>
@@ -44,6 +45,10 @@ void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QSet
     cancelPending(id);
     m_unsaved.remove(id);
     m_noteState.insert(id, state);
+    if (state.lastModified)
+        m_digests.insert(id, OutsideEdit::digest(text));
+    else
+        m_digests.remove(id);
 }
 
 void NoteSaver::forget(const QString &id)
@@ -51,6 +56,7 @@ void NoteSaver::forget(const QString &id)
     cancelPending(id);
     m_unsaved.remove(id);
     m_noteState.remove(id);
+    m_digests.remove(id);
     m_saveFailuresReported.remove(id);
 }
 
@@ -61,6 +67,7 @@ void NoteSaver::forgetAll()
     m_saveWorkItems.clear();
     m_unsaved.clear();
     m_noteState.clear();
+    m_digests.clear();
 }
 
 // Typing reaches the file a moment after the last keystroke, one write per pause.
@@ -89,7 +96,11 @@ bool NoteSaver::commit(const QString &text, const QString &id)
     if (state == m_noteState.end() || !state->canWrite)
         return true;
     emit aboutToWrite();
-    const Result<std::optional<QDateTime>> saved = m_store->save(text, id, state->lastModified);
+    const OutsideEdit outside = OutsideEdit::of(*m_store, id, state->lastModified, digest(id));
+    // A new date on the same text is no edit to keep aside.
+    const std::optional<QDateTime> expecting =
+        outside.kind == OutsideEdit::touched ? outside.current : state->lastModified;
+    const Result<std::optional<QDateTime>> saved = m_store->save(text, id, expecting);
     if (!saved) {
         // One alert per run of failures; the typing stays dirty and the next save retries.
         const bool reported = m_saveFailuresReported.contains(id);
@@ -105,8 +116,11 @@ bool NoteSaver::commit(const QString &text, const QString &id)
         written->lastModified = saved.value();
     }
     m_namedThisRun.unite(Attachments::referenced(text));
+    m_digests.insert(id, OutsideEdit::digest(text));
     m_unsaved.remove(id);
     m_saveFailuresReported.remove(id);
+    if (outside.kind == OutsideEdit::deleted)
+        emit deletedElsewhere(id);
     emit this->saved(id);
     return true;
 }
@@ -141,6 +155,12 @@ std::optional<QString> NoteSaver::unsavedText(const QString &id) const
 {
     const auto found = m_unsaved.constFind(id);
     return found != m_unsaved.constEnd() ? std::optional<QString>(*found) : std::nullopt;
+}
+
+std::optional<size_t> NoteSaver::digest(const QString &id) const
+{
+    const auto found = m_digests.constFind(id);
+    return found != m_digests.constEnd() ? std::optional<size_t>(*found) : std::nullopt;
 }
 
 std::optional<NoteState> NoteSaver::state(const QString &id) const
@@ -179,7 +199,9 @@ void NoteSaver::sweepAttachments(const QSet<QString> &inUse)
 {
     m_lastAttachmentSweep = m_now();
     m_namedThisRun.unite(inUse);
-    m_attachmentQueue->sweep(m_store->directory(), inUse | keptImages());
+    const QDateTime youngest = m_now().addSecs(
+        -std::chrono::duration_cast<std::chrono::seconds>(Config::attachmentGracePeriod).count());
+    m_attachmentQueue->sweep(m_store->directory(), inUse | keptImages(), youngest);
 }
 
 } // namespace varnel

@@ -83,14 +83,20 @@ signals:
     void saveFailed(const QString &description, const QString &id);
     // A note reached its file: a sweep of orphaned images may be due.
     void saved(const QString &id);
+    // The note's file had been deleted elsewhere; the save made it again from the typing.
+    void deletedElsewhere(const QString &id);
 
 private:
+    std::optional<size_t> digest(const QString &id) const;
+
     NoteStore *m_store;
     Clock m_now;
     QHash<QString, NoteState> m_noteState;
     // The latest typing of each dirty note, as it goes to the file.
     QHash<QString, QString> m_unsaved;
     QHash<QString, QTimer *> m_saveWorkItems;
+    // The digest of the text each note's file held when this program last read or wrote it.
+    QHash<QString, size_t> m_digests;
     QSet<QString> m_saveFailuresReported;
     std::optional<QDateTime> m_lastAttachmentSweep;
     // Pasted images from the moment they are named until their reference is in a note or

@@ -21,8 +21,8 @@ namespace varnel {
 
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
-      m_index(store), m_folder(new FolderReconciler(store, saver, this)), m_loader(new NoteTextLoader(this)),
-      m_view(new SheetView(m_notes, chrome, this))
+      m_index(store), m_notices(store), m_folder(new FolderReconciler(store, saver, this)),
+      m_loader(new NoteTextLoader(this)), m_view(new SheetView(m_notes, chrome, this))
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -43,6 +43,13 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
         emit contentHeightChanged();
         emit textsRead();
     });
+    // A save may have kept another version aside.
+    connect(saver, &NoteSaver::saved, this, &NoteSheet::refreshConflicts);
+    connect(saver, &NoteSaver::deletedElsewhere, this, [this](const QString &id) {
+        m_notices.markDeletedElsewhere(id);
+        if (NoteCard *c = m_view->existingCard(id))
+            c->setNotice(m_notices.notice(id));
+    });
 }
 
 NoteSheet::~NoteSheet()
@@ -55,6 +62,7 @@ void NoteSheet::setStore(NoteStore *store)
 {
     m_store = store;
     m_index.setStore(store);
+    m_notices.setStore(store);
     m_folder->setStore(store);
     m_view->setAttachmentsBase(store->directory());
     m_view->setFocusedID(std::nullopt);
@@ -63,7 +71,33 @@ void NoteSheet::setStore(NoteStore *store)
 void NoteSheet::writeIndexBack()
 {
     m_index.write();
+    // Changes made elsewhere came in with the write; shown once the change at hand is done.
+    if (m_index.takeMergedOnWrite())
+        QMetaObject::invokeMethod(this, &NoteSheet::showMergedIndex, Qt::QueuedConnection);
     emit statusChanged();
+}
+
+void NoteSheet::syncWithFolder()
+{
+    if (m_index.takeInOutsideChanges())
+        showMergedIndex();
+    else
+        reconcileWithDisk();
+    reloadChangedOnDisk();
+}
+
+void NoteSheet::showMergedIndex()
+{
+    refreshConflicts();
+    if (const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index()))
+        m_index.replace(*reconciled);
+    writeIndexBack();
+    const int scrolled = m_view->scrolled();
+    rebuildCards(false);
+    if (m_view->scrolls()) {
+        m_view->layOut();
+        m_view->setScrolled(scrolled);
+    }
 }
 
 // Cards
@@ -89,6 +123,8 @@ void NoteSheet::presentCard(NoteCard *card)
     });
     connect(card, &NoteCard::bookmarkToggleRequested, this, [this](NoteCard *c) { toggleBookmark(c->id()); });
     connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
+    connect(card, &NoteCard::noticeAnswered, this, &NoteSheet::answerNotice);
+    card->setNotice(m_notices.notice(card->id()));
 
     if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
         card->setBookmarked(m_notes[*at].bookmarked);
@@ -123,6 +159,7 @@ void NoteSheet::reloadNotes(bool preservingScroll)
     // The folder may be another one now; nothing known of the old one carries over.
     forgetFileDates();
     m_index.load();
+    m_notices.refresh();
     writeIndexBack();
     rebuildCards(true);
     if (preservingScroll && m_view->scrolls()) {
@@ -190,8 +227,11 @@ void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
         } else if (reloadingContents || !m_notes[i].loaded) {
             loadContents(i);
         }
-        if (NoteCard *c = m_view->existingCard(m_notes[i].id))
+        if (NoteCard *c = m_view->existingCard(m_notes[i].id)) {
             c->setBookmarked(m_notes[i].bookmarked);
+            if (c->isCollapsed() != m_notes[i].collapsed)
+                c->setCollapsed(m_notes[i].collapsed);
+        }
     }
     const QHash<QString, NoteCard *> left = m_view->cardsByID();
     for (NoteCard *c : left) {
@@ -241,8 +281,39 @@ void NoteSheet::noteEdited(NoteCard *card)
     emit statusChanged();
 }
 
+void NoteSheet::refreshConflicts()
+{
+    for (const QString &id : m_notices.refresh()) {
+        if (NoteCard *c = m_view->existingCard(id))
+            c->setNotice(m_notices.notice(id));
+    }
+}
+
+void NoteSheet::answerNotice(NoteCard *card, int choice)
+{
+    const QString id = card->id();
+    const SheetNotices::Outcome outcome = m_notices.answer(id, choice, card->text(), m_now());
+    if (outcome.failed) {
+        emit failed(NoteError::couldNotResolveConflict().description, id);
+    } else if (outcome.theirs) {
+        if (const std::optional<qsizetype> at = m_notes.positionOf(id))
+            setNoteText(m_notes[*at], *outcome.theirs, true);
+        m_saver->noteEdited(id, *outcome.theirs);
+        m_saver->flush(id);
+    } else if (outcome.kept) {
+        const std::optional<qsizetype> at = m_index.index().position(id);
+        m_index.edit().notes.insert(at ? *at + 1 : 0, NoteRef(*outcome.kept, false, m_now()));
+        writeIndexBack();
+        forgetFileDates();
+        rebuildCards(false);
+    }
+    if (NoteCard *c = m_view->existingCard(id))
+        c->setNotice(m_notices.notice(id));
+}
+
 void NoteSheet::reconcileWithDisk()
 {
+    refreshConflicts();
     const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index());
     if (!reconciled)
         return;

@@ -11,6 +11,7 @@
 #include "panel/NoteTextLoader.h"
 #include "panel/SearchPresentation.h"
 #include "panel/SheetIndex.h"
+#include "panel/SheetNotices.h"
 #include "panel/SheetView.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
@@ -66,6 +67,12 @@ public:
     // Other programs' changes are picked up whenever the panel opens; there is no watcher.
     void reconcileWithDisk();
     void reloadChangedOnDisk();
+    // Takes in what changed in the folder while the panel is in use: the index merged with
+    // the file's, new and removed notes, files changed outside, conflict copies.
+    void syncWithFolder();
+    // The conflict copies beside the notes, listed again; the cards of the notes whose copies
+    // changed say so.
+    void refreshConflicts();
     // Age labels, for the time the panel opens.
     void refreshSections();
     void applyFonts();
@@ -153,6 +160,16 @@ public:
     // The focused editor's caret lies wholly inside the sheet's viewport.
     bool isCaretOnScreen() const { return m_view->isCaretOnScreen(); }
     QStringList confirmingNoteIDs() const;
+    // "ID: notice" for every note on the sheet whose card says something about its file.
+    QStringList notices() const
+    {
+        QStringList said;
+        for (const QString &id : m_notes.ids()) {
+            if (const CardNotice notice = m_notices.notice(id); !notice.isNone())
+                said << id + QStringLiteral(": ") + notice.text;
+        }
+        return said;
+    }
     std::optional<QString> currentText() const;
 
     // The modification dates known from the last listing of the folder are out of date.
@@ -194,6 +211,8 @@ signals:
 
 private:
     void writeIndexBack();
+    // The index took in changes made elsewhere: reconciled with the files and shown.
+    void showMergedIndex();
     // After a card moved to another place on the sheet: rebuilds, scrolls to it and flashes
     // it; nothing when the note is not on the sheet.
     NoteCard *showMovedCard(const QString &id);
@@ -207,6 +226,7 @@ private:
     void setNoteText(NoteRecord &record, const QString &text, bool editable);
     QString noteText(const NoteRecord &record) const;
     void noteEdited(NoteCard *card);
+    void answerNotice(NoteCard *card, int choice);
     void removeNote(const QString &id);
     // The sheet lost a note: the panel's height, the hidden notes' menu and the status follow.
     void noteLeft();
@@ -223,6 +243,7 @@ private:
     Clock m_now;
     NoteList m_notes;
     SheetIndex m_index;
+    SheetNotices m_notices;
     FolderReconciler *m_folder;
     NoteTextLoader *m_loader;
     SheetView *m_view;

@@ -7,6 +7,7 @@
 #include "model/Timestamp.h"
 #include "panel/Announcement.h"
 #include "panel/DismissalPolicy.h"
+#include "panel/FolderWatch.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/KeyAction.h"
 #include "panel/LinkOpener.h"
@@ -69,6 +70,9 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     m_store->removeLeftoverSaves();
     m_saver = new NoteSaver(m_store.get(), m_now, this);
     m_sheet = new NoteSheet(m_store.get(), m_saver, m_chrome, m_now, this);
+    m_folderWatch = new FolderWatch(this);
+    m_folderWatch->setDirectory(m_store->directory());
+    connect(m_folderWatch, &FolderWatch::changed, m_sheet, &NoteSheet::syncWithFolder);
     m_dismissal = new DismissalPolicy(window, m_platform.screens, m_platform.pointer, m_now, this);
     NoteSheet *sheet = m_sheet;
     m_dismissal->addHolder(sheet, &NoteSheet::holdChanged,
@@ -214,8 +218,9 @@ void PanelController::show(bool forDrag)
     // While the panel is shown, its edge is not watched.
     m_hotEdge->disarm();
 
-    m_sheet->reconcileWithDisk();
-    m_sheet->reloadChangedOnDisk();
+    // Changes from now on arrive through the watch; those made while hidden are seen here.
+    m_folderWatch->setActive(true);
+    m_sheet->syncWithFolder();
     m_sheet->refreshSections();
 
     const std::optional<ScreenInfo> screen = m_window->targetScreen();
@@ -250,6 +255,7 @@ void PanelController::hide()
     if (!m_isShown)
         return;
     m_isShown = false;
+    m_folderWatch->setActive(false);
     m_dismissal->panelHiding();
     m_hotEdge->rearm();
     m_palette->close();
@@ -735,6 +741,7 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
             m_saver->forgetAll();
             m_saver->setStore(m_store.get());
             m_sheet->setStore(m_store.get());
+            m_folderWatch->setDirectory(m_store->directory());
             m_sheet->reloadNotes(false);
         } else if (saved) {
             m_sheet->rebuildCards(false);

@@ -19,6 +19,7 @@ class DismissalPolicy;
 class HotEdgeWatcher;
 class NotePanel;
 class NoteSaver;
+class FolderWatch;
 class NoteSheet;
 class NoteStore;
 class PanelChrome;
@@ -74,6 +75,7 @@ public:
     PanelChrome &chrome() const { return *m_chrome; }
     NoteSheet &sheet() const { return *m_sheet; }
     NoteSaver &saver() const { return *m_saver; }
+    FolderWatch &folderWatch() const { return *m_folderWatch; }
     DismissalPolicy &dismissal() const { return *m_dismissal; }
     // The panel's commands, and the shell's once it has added them. The panel's keys run
     // what it finds here.
@@ -158,6 +160,7 @@ private:
     PanelChrome *m_chrome;
     NoteSaver *m_saver;
     NoteSheet *m_sheet;
+    FolderWatch *m_folderWatch;
     DismissalPolicy *m_dismissal;
     HotEdgeWatcher *m_hotEdge;
     PanelSearch *m_search;

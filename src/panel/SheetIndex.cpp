@@ -1,7 +1,9 @@
 #include "panel/SheetIndex.h"
 
+#include "model/IndexMerge.h"
 #include "model/NoteStore.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -10,12 +12,52 @@ namespace varnel {
 
 void SheetIndex::load()
 {
+    m_base = m_store->readIndexFile();
+    m_file = m_base;
     m_index = m_store->loadIndex();
 }
 
 void SheetIndex::write()
 {
+    if (takeInOutsideChanges())
+        m_mergedOnWrite = true;
+    // The file holds this already. Writing it again would still look like a change to a
+    // sync tool, which would carry it to the other machine and back.
+    if (m_file && m_index == *m_file && QFileInfo(m_store->indexPath()).isFile()) {
+        m_writeFailed = false;
+        return;
+    }
     m_writeFailed = !m_store->saveIndex(m_index);
+    if (!m_writeFailed)
+        m_file = m_index;
+}
+
+bool SheetIndex::takeInOutsideChanges()
+{
+    const std::optional<NoteIndex> file = m_store->readIndexFile();
+    const QStringList copies = m_store->indexConflictCopies();
+    if ((!file || file == m_file) && copies.isEmpty())
+        return false;
+    const NoteIndex base = m_base.value_or(NoteIndex{});
+    NoteIndex merged = file && file != m_file ? IndexMerge::merged(base, m_index, *file) : m_index;
+    if (file) {
+        m_base = file;
+        m_file = file;
+    }
+    for (const QString &copy : copies) {
+        // Another machine's version that lost to the file: merged like the file, then
+        // gone, so that it is taken in once.
+        if (const std::optional<NoteIndex> other = m_store->readIndexFile(copy)) {
+            merged = IndexMerge::merged(base, merged, *other);
+            m_store->trash(copy);
+        }
+    }
+    // Not reconciled with the files here: an entry whose note has not reached this folder
+    // yet is kept for when it does. The sheet reconciles what it shows.
+    if (merged == m_index)
+        return false;
+    m_index = std::move(merged);
+    return true;
 }
 
 bool SheetIndex::isHidden(const QString &id) const

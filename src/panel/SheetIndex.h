@@ -3,6 +3,8 @@
 #include "model/NoteIndex.h"
 
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace varnel {
 
@@ -21,8 +23,17 @@ public:
     void replace(NoteIndex index) { m_index = std::move(index); }
     // Reads the index from the folder.
     void load();
-    // Writes the index to the folder; whether it failed is kept for the status line.
+    // Writes the index to the folder; whether it failed is kept for the status line. What
+    // another program or machine changed in the file since this program last read or wrote
+    // it is merged in first, never overwritten.
     void write();
+    // Merges what changed in the index file since this program last read or wrote it (and
+    // any copies a sync tool kept aside, which then go to the Trash) into this copy, not
+    // reconciled with the files. True when this copy changed.
+    bool takeInOutsideChanges();
+    // The copy changed by a merge that a write made; the sheet has yet to show it. Cleared
+    // by asking.
+    bool takeMergedOnWrite() { return std::exchange(m_mergedOnWrite, false); }
     bool writeFailed() const { return m_writeFailed; }
 
     bool isHidden(const QString &id) const;
@@ -34,7 +45,15 @@ public:
 private:
     NoteStore *m_store;
     NoteIndex m_index;
+    // The file's content when this program last read it: the last version known to be
+    // shared with whoever else writes the file, which merges start from. Its own writes do
+    // not move it: another machine may write a version of its own before it sees them.
+    // Nothing when there was no readable file.
+    std::optional<NoteIndex> m_base;
+    // What the file holds as far as this program knows: what it last read or wrote.
+    std::optional<NoteIndex> m_file;
     bool m_writeFailed = false;
+    bool m_mergedOnWrite = false;
 };
 
 } // namespace varnel

@@ -2,6 +2,7 @@
 
 #include "views/Access.h"
 #include "views/CardActionRow.h"
+#include "views/CardNoticeRow.h"
 #include "views/DeleteConfirmRow.h"
 #include "views/DragHandle.h"
 #include "views/LiftEffect.h"
@@ -57,6 +58,8 @@ CardChrome::CardChrome(QWidget *card, const CardMetrics &metrics, const QString 
     m_confirmRow = new DeleteConfirmRow(card);
     connect(m_confirmRow, &DeleteConfirmRow::cancelled, this, &CardChrome::deleteCancelled);
     connect(m_confirmRow, &DeleteConfirmRow::confirmed, this, &CardChrome::deleteConfirmed);
+    m_noticeRow = new CardNoticeRow(card);
+    connect(m_noticeRow, &CardNoticeRow::answered, this, &CardChrome::noticeAnswered);
 
     m_dragHandle = new DragHandle(card);
     m_dragHandle->setObjectName(QStringLiteral("dragHandle"));
@@ -98,6 +101,7 @@ void CardChrome::refreshColors()
 {
     m_ageLabel->setStyleSheet(QStringLiteral("color: %1;").arg(UI::css(UI::ageText().resolved())));
     m_confirmRow->refreshColors();
+    m_noticeRow->refreshColors();
     m_gutterRule->setColor(UI::rule().resolved());
     m_bottomRule->setColor(UI::ruleBetween().resolved());
     m_actions->refreshColors();
@@ -172,13 +176,27 @@ int CardChrome::confirmRowWidth(qreal cardWidth) const
     return std::max(0, width);
 }
 
+void CardChrome::setNotice(const CardNotice &notice)
+{
+    m_noticeRow->setNotice(notice);
+}
+
+namespace {
+
+// A row's height at that width: a narrow card wraps its words.
+int rowHeight(const QWidget *row, int width)
+{
+    return row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+}
+
+} // namespace
+
 int CardChrome::confirmRowHeight(qreal cardWidth) const
 {
-    if (!isConfirming())
-        return 0;
     const int width = confirmRowWidth(cardWidth);
-    return m_confirmRow->hasHeightForWidth() ? m_confirmRow->heightForWidth(width)
-                                             : m_confirmRow->sizeHint().height();
+    const int confirm = isConfirming() ? rowHeight(m_confirmRow, width) : 0;
+    const int notice = m_noticeRow->isHidden() ? 0 : rowHeight(m_noticeRow, width);
+    return confirm + notice;
 }
 
 QRect CardChrome::textFrame(QSize size, int textHeight) const
@@ -220,8 +238,16 @@ void CardChrome::place(QSize size)
     m_dragHandle->setGeometry(railX + (railWidth - DragHandle::side) / 2, railY + ageSize.height() + 4,
                               DragHandle::side, DragHandle::side);
 
-    if (isConfirming())
-        m_confirmRow->setGeometry(int(leading), top, confirmRowWidth(w), confirmRowHeight(w));
+    // The question and the notice share the width left beside the rail.
+    const int rowWidth = confirmRowWidth(w);
+    int rowTop = top;
+    if (isConfirming()) {
+        const int height = rowHeight(m_confirmRow, rowWidth);
+        m_confirmRow->setGeometry(int(leading), rowTop, rowWidth, height);
+        rowTop += height;
+    }
+    if (!m_noticeRow->isHidden())
+        m_noticeRow->setGeometry(int(leading), rowTop, rowWidth, rowHeight(m_noticeRow, rowWidth));
 
     const QSize actionsSize = m_actions->sizeHint();
     const int actionsRight = m_metrics.gutter > 0 ? int(w - trailing) : railX - 8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/CardMetrics.h"
+#include "views/CardNotice.h"
 
 #include <QObject>
 #include <QRect>
@@ -14,6 +15,7 @@ class QWidget;
 namespace varnel {
 
 class CardActionRow;
+class CardNoticeRow;
 class DeleteConfirmRow;
 class DragHandle;
 class PointerButton;
@@ -59,10 +61,13 @@ public:
     void setConfirming(bool on);
     // The keyboard goes to the confirmation's Cancel, so a stray Return deletes nothing.
     void focusCancel();
-    // The confirmation's height on a card that wide (none while it is hidden): a narrow
-    // card wraps the question.
+    // The notice about the note's file shown above the text; none hides it.
+    void setNotice(const CardNotice &notice);
+    // How much of the top of a card that wide the confirmation and the notice take (none
+    // while both are hidden): a narrow card wraps their words.
     int confirmRowHeight(qreal cardWidth) const;
-    // Where the editor goes on a card of `size`, `textHeight` tall: below the confirmation.
+    // Where the editor goes on a card of `size`, `textHeight` tall: below the confirmation
+    // and the notice.
     QRect textFrame(QSize size, int textHeight) const;
     // Places the parts on a card of `size`.
     void place(QSize size);
@@ -91,6 +96,7 @@ signals:
     void collapseClicked();
     void deleteConfirmed();
     void deleteCancelled();
+    void noticeAnswered(int choice);
     void dragBegan();
     // Distance the pointer moved since the drag began; positive down the screen.
     void dragMoved(qreal distance);
@@ -109,6 +115,7 @@ private:
     PointerButton *m_bookmarkButton;
     CardActionRow *m_actions;
     DeleteConfirmRow *m_confirmRow;
+    CardNoticeRow *m_noticeRow;
     DragHandle *m_dragHandle;
     RuleView *m_gutterRule;
     RuleView *m_bottomRule;

@@ -152,6 +152,9 @@ QString NoteCard::text() const
 
 void NoteCard::setText(const QString &text, bool editable)
 {
+    // The same text again (a file given a new date) leaves the editor, its caret and undo alone.
+    if (m_textView && editable == m_editable && text == this->text())
+        return;
     m_text = text;
     m_editable = editable;
     if (!m_textView) {
@@ -159,7 +162,18 @@ void NoteCard::setText(const QString &text, bool editable)
         updateHeight();
         return;
     }
+    // Another version of the note (changed elsewhere) keeps the caret and the selection where
+    // they were, as far as the new text reaches.
+    const int anchor = m_textView->textCursor().anchor();
+    const int position = m_textView->textCursor().position();
     fillEditor();
+    if (anchor == 0 && position == 0)
+        return;
+    QTextCursor caret(m_textView->document());
+    const int end = m_textView->document()->characterCount() - 1;
+    caret.setPosition(std::min(anchor, end));
+    caret.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+    m_textView->setTextCursor(caret);
 }
 
 void NoteCard::fillEditor()
@@ -339,6 +353,9 @@ void NoteCard::build()
     connect(m_chrome, &CardChrome::collapseClicked, this, &NoteCard::collapseTapped);
     connect(m_chrome, &CardChrome::deleteCancelled, this, &NoteCard::cancelDeleteTapped);
     connect(m_chrome, &CardChrome::deleteConfirmed, this, &NoteCard::confirmDeleteTapped);
+    connect(m_chrome, &CardChrome::noticeAnswered, this,
+            [this](int choice) { emit noticeAnswered(this, choice); });
+    m_chrome->setNotice(m_notice);
     connect(m_chrome, &CardChrome::dragBegan, this, [this] {
         setLifted(true);
         emit dragBegan(this);
@@ -620,6 +637,18 @@ void NoteCard::menuTapped()
 void NoteCard::beginDeleteConfirmation()
 {
     setConfirming(true);
+}
+
+void NoteCard::setNotice(const CardNotice &notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    if (!m_chrome)
+        return;
+    m_chrome->setNotice(notice);
+    applyFixedHeight();
+    emit heightChanged();
 }
 
 bool NoteCard::isConfirmingDelete() const

@@ -4,6 +4,7 @@
 #include "model/TextRange.h"
 #include "views/CardChrome.h"
 #include "views/CardMetrics.h"
+#include "views/CardNotice.h"
 #include "views/NoteTextView.h"
 
 #include <QByteArrayView>
@@ -89,6 +90,10 @@ public:
     void setConfirming(bool on);
     bool isConfirmingDelete() const;
 
+    // What the card says about its note's file above the text; none takes it away.
+    void setNotice(const CardNotice &notice);
+    const CardNotice &notice() const { return m_notice; }
+
     void flash();
     void updateHeight();
     void refreshAccessibilityAppearance();
@@ -133,6 +138,8 @@ signals:
     // The delete confirmation was answered.
     void deleteRequested(NoteCard *card);
     void deleteCancelled(NoteCard *card);
+    // One of the notice's answers was chosen (its position among the choices).
+    void noticeAnswered(NoteCard *card, int choice);
     // The caret moved in the focused editor.
     void focused(NoteCard *card);
     void bookmarkToggleRequested(NoteCard *card);
@@ -206,6 +213,7 @@ private:
     qreal m_lastMeasuredWidth = -1;
     int m_textHeight = 0;
     std::optional<QString> m_attachmentsBase;
+    CardNotice m_notice;
     QList<TextRange> m_searchRanges;
     std::optional<TextRange> m_currentSearchRange;
     TextEdit m_lastEdit;

@@ -1,6 +1,7 @@
 #include "views/NoteTextView.h"
 
 #include "model/Checkbox.h"
+#include "views/CaretRest.h"
 #include "views/NoteDocumentLayout.h"
 #include "views/NoteHighlighter.h"
 #include "views/StrayChord.h"
@@ -28,6 +29,7 @@ NoteTextView::NoteTextView(QWidget *parent) : QTextEdit(parent)
     // Before the highlighter, which formats every line for the layout that is in place.
     document()->setDocumentLayout(new NoteDocumentLayout(document()));
     m_highlighter = new NoteHighlighter(document(), this);
+    new CaretRest(this);
 }
 
 QString NoteTextView::noteText() const

@@ -10,6 +10,8 @@ printf 'start' >"$NOTES/keep.md"
 printf 'scratch' >"$NOTES/scratch.md"
 orphan=2020-01-01-000000-ABCDEF.png
 convert -size 8x8 xc:red "$ATTACHMENTS/$orphan"
+# Older than the sweep's grace period: a young file is never taken.
+touch -d '2020-01-01' "$ATTACHMENTS/$orphan"
 big_photo "$E2E_WORK/photo.jpg"
 clip_file "$E2E_WORK/photo.jpg"
 

@@ -1,6 +1,7 @@
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,8 @@ protected:
     QTemporaryDir temp;
     QString folder = temp.path() + "/notes";
     NoteStore store{folder};
+    // A moment every file written by the test is older than.
+    QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
 
 private:
     QByteArray m_dataHome;
@@ -142,12 +145,12 @@ TEST_F(NoteStoreAttachments, SweepsOrphansToTheTrash)
 {
     for (const char *name : {"kept.png", "orphan.png", "other orphan.png", ".hidden.png", "odd:name.png"})
         ASSERT_TRUE(write(attachment(name), name));
-    EXPECT_EQ(store.collectOrphanedAttachments({"kept.png"}), 2);
+    EXPECT_EQ(store.collectOrphanedAttachments({"kept.png"}, later), 2);
     // Hidden files are never listed, and names that are not valid are never touched.
     EXPECT_EQ(sorted(QDir(store.attachmentsDirectory()).entryList(QDir::Files | QDir::Hidden)),
               QStringList({".hidden.png", "kept.png", "odd:name.png"}));
     EXPECT_EQ(read(temp.path() + "/data/Trash/files/orphan.png"), "orphan.png");
-    EXPECT_EQ(store.collectOrphanedAttachments({}), 1);
+    EXPECT_EQ(store.collectOrphanedAttachments({}, later), 1);
     EXPECT_EQ(sorted(QDir(store.attachmentsDirectory()).entryList(QDir::Files | QDir::Hidden)),
               QStringList({".hidden.png", "odd:name.png"}));
 }
@@ -160,15 +163,42 @@ TEST_F(NoteStoreAttachments, SweepKeepsWhatNotesReference)
         ASSERT_TRUE(write(attachment(name), name));
     const auto referenced = store.referencedAttachments();
     ASSERT_TRUE(referenced);
-    EXPECT_EQ(
-        store.collectOrphanedAttachments(*referenced + Attachments::referenced("attachments/unsaved.png")),
-        1);
+    EXPECT_EQ(store.collectOrphanedAttachments(
+                  *referenced + Attachments::referenced("attachments/unsaved.png"), later),
+              1);
     EXPECT_EQ(sorted(store.discoverAttachments()), QStringList({"a.png", "b.png", "unsaved.png"}));
+}
+
+// A sync tool may deliver an image before the note naming it: only a file last modified
+// before the cut-off can be taken, whatever the notes say.
+TEST_F(NoteStoreAttachments, SweepTakesOnlyFilesOlderThanTheCutOff)
+{
+    const QDateTime cutOff = QDateTime::currentDateTimeUtc().addDays(-1);
+    struct Case {
+        const char *name;
+        QDateTime modified;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"two days old.png", cutOff.addDays(-1), true},
+        {"a second older.png", cutOff.addSecs(-1), true},
+        {"at the cut-off.png", cutOff, false},
+        {"just arrived.png", QDateTime::currentDateTimeUtc(), false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(write(attachment(c.name), c.name));
+        QFile file(attachment(c.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(c.modified, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(store.collectOrphanedAttachments({}, cutOff), 2);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(attachment(c.name)), !c.goes) << c.name;
 }
 
 TEST_F(NoteStoreAttachments, SweepWithoutAFolderRemovesNothing)
 {
-    EXPECT_EQ(store.collectOrphanedAttachments({}), 0);
+    EXPECT_EQ(store.collectOrphanedAttachments({}, later), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -286,34 +287,44 @@ TEST_F(NoteStoreTest, CopiesAnOutsideEditAsideBeforeOverwriting)
     const QDateTime seen = utc("2025-03-14T09:00:00.125Z");
     const QDateTime outside = utc("2025-03-14T09:26:53.750Z");
     const QString copyName = "n.conflict-2025-03-14T09-26-53Z.md";
+    const QString secondName = "n.conflict-2025-03-14T09-26-53Z-2.md";
     struct Case {
         const char *name;
         std::optional<QDateTime> expecting;
-        bool copyExists;
-        QByteArray copyAfter; // empty: no copy
+        QByteArray copyBefore; // empty: no copy
+        QByteArray copyAfter;  // empty: no copy
+        QByteArray secondAfter;
     };
     const Case cases[] = {
-        {"changed since the caller saw it", seen, false, "outside"},
-        {"the caller saw no file", std::nullopt, false, "outside"},
-        {"differs from the caller's date by milliseconds", outside.addMSecs(-1), false, "outside"},
-        {"a copy of that version is already aside", seen, true, "copied before"},
-        {"the date the caller saw", outside, false, ""},
+        {"changed since the caller saw it", seen, "", "outside", ""},
+        {"the caller saw no file", std::nullopt, "", "outside", ""},
+        {"differs from the caller's date by milliseconds", outside.addMSecs(-1), "", "outside", ""},
+        {"a copy of that version is already aside", seen, "outside", "outside", ""},
+        // A sync tool can bring two versions within one second.
+        {"another version of the same second is aside", seen, "copied before", "copied before", "outside"},
+        {"the date the caller saw", outside, "", "", ""},
     };
     for (const Case &c : cases) {
         for (const QString &name : entries())
             QFile::remove(path(name));
         write("n.md", "outside", outside);
-        if (c.copyExists)
-            write(copyName, "copied before");
+        if (!c.copyBefore.isEmpty())
+            write(copyName, c.copyBefore);
 
         const auto saved = store.save("mine", "n", c.expecting);
         ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error().description.toStdString();
         EXPECT_EQ(read(path("n.md")), "mine") << c.name;
-        if (c.copyAfter.isEmpty()) {
-            EXPECT_EQ(entries(), QStringList{"n.md"}) << c.name;
-        } else {
-            EXPECT_EQ(entries(), (QStringList{copyName, "n.md"})) << c.name;
+        QStringList expected{"n.md"};
+        if (!c.copyAfter.isEmpty())
+            expected.prepend(copyName);
+        if (!c.secondAfter.isEmpty())
+            expected.prepend(secondName);
+        EXPECT_EQ(entries(), expected) << c.name;
+        if (!c.copyAfter.isEmpty()) {
             EXPECT_EQ(read(path(copyName)), c.copyAfter) << c.name;
+        }
+        if (!c.secondAfter.isEmpty()) {
+            EXPECT_EQ(read(path(secondName)), c.secondAfter) << c.name;
         }
     }
     EXPECT_EQ(store.discoverNotes().size(), 1) << "conflict copies are no notes";
@@ -502,15 +513,50 @@ TEST_F(NoteStoreTest, DiscoversOnlyNoteFiles)
     write("plain.txt", "");
     write("capital.MD", "");
     write(".hidden.md", "");
-    write("note-1.conflict-2025-03-14T09-26-53Z.md", "");
+    write("note-1.conflict-2025-03-14T09-26-53Z.md", "", when);
+    write("note-1.sync-conflict-20250314-092653-ABCDEFG.md", "", when);
+    write(".syncthing.note-1.md.tmp", "");
     write("notes.json", "{}");
+    write("notes.sync-conflict-20250314-092653-ABCDEFG.json", "{}");
     write("md", "");
     QDir(folder).mkdir("folder.md");
 
-    QList<NoteFile> found = store.discoverNotes();
-    std::sort(found.begin(), found.end(), [](const NoteFile &a, const NoteFile &b) { return a.id < b.id; });
-    EXPECT_EQ(found, (QList<NoteFile>{{"note-1", when}, {"x.tar", when}}));
+    const auto sorted = [](QList<NoteFile> files) {
+        std::sort(files.begin(), files.end(),
+                  [](const NoteFile &a, const NoteFile &b) { return a.id < b.id; });
+        return files;
+    };
+    EXPECT_EQ(sorted(store.discoverNotes()), (QList<NoteFile>{{"note-1", when}, {"x.tar", when}}));
+    EXPECT_EQ(sorted(store.discoverConflictCopies()),
+              (QList<NoteFile>{{"note-1.conflict-2025-03-14T09-26-53Z", when},
+                               {"note-1.sync-conflict-20250314-092653-ABCDEFG", when}}));
     EXPECT_TRUE(NoteStore(temp.path() + "/nothing-here").discoverNotes().isEmpty());
+}
+
+TEST_F(NoteStoreTest, ConflictCopiesNameTheirNote)
+{
+    const std::pair<const char *, std::optional<QString>> cases[] = {
+        {"note-1.conflict-2025-03-14T09-26-53Z", "note-1"},
+        {"note-1.sync-conflict-20250314-092653-ABCDEFG", "note-1"},
+        {"a.b.sync-conflict-20250314-092653-ABCDEFG", "a.b"},
+        // A sync tool's copy of one of this program's copies belongs to the same note.
+        {"n.conflict-2025-03-14T09-26-53Z.sync-conflict-20250314-092653-ABCDEFG", "n"},
+        {"note-1", std::nullopt},
+        {"my conflict-list", std::nullopt},
+    };
+    for (const auto &[copy, owner] : cases)
+        EXPECT_EQ(NoteStore::conflictOwner(copy), owner) << copy;
+}
+
+TEST_F(NoteStoreTest, RenamingANoteNeverReplacesAFile)
+{
+    write("a.md", "A");
+    write("b.md", "B");
+    EXPECT_FALSE(store.renameNote("a", "b"));
+    EXPECT_TRUE(store.renameNote("a", "c"));
+    EXPECT_EQ(entries(), (QStringList{"b.md", "c.md"}));
+    EXPECT_EQ(*store.load("c").text(), "A");
+    EXPECT_FALSE(store.renameNote("c", "../escape"));
 }
 
 TEST_F(NoteStoreTest, LoadsTheIndexFromTheFileOrFromTheNotes)
@@ -576,15 +622,23 @@ TEST_F(NoteStoreTest, AnEmptyIndexCreatesNoIndexFileButReplacesOne)
     EXPECT_EQ(read(store.indexPath()), *NoteIndex{}.encoded()) << "the notes are gone: it says so";
 }
 
-TEST_F(NoteStoreTest, NewNoteIDsAvoidExistingFiles)
+// Two machines sharing the folder may make a note in the same second: the random part
+// keeps their files apart, and is drawn again while the name is taken here.
+TEST_F(NoteStoreTest, NewNoteIDsCarryARandomPartAndAvoidExistingFiles)
 {
     const QDateTime now(QDate(2025, 3, 14), QTime(9, 26, 53, 400), Qt::LocalTime);
-    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653");
-    write("note-20250314-092653.md", "");
-    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653-2");
-    write("note-20250314-092653-2.md", "");
-    EXPECT_EQ(store.newNoteID(now), "note-20250314-092653-3");
-    EXPECT_EQ(store.newNoteID(now.toUTC()), "note-20250314-092653-3") << "always local time";
+    QList<quint32> draws = {0x0A1B2C, 0xFF0A1B2C, 0x0A1B2C, 0x123};
+    const auto next = [&draws] { return draws.takeFirst(); };
+    EXPECT_EQ(store.newNoteID(now, next), "note-20250314-092653-0a1b2c");
+    write("note-20250314-092653-0a1b2c.md", "");
+    EXPECT_EQ(store.newNoteID(now.toUTC(), next), "note-20250314-092653-000123")
+        << "always local time; drawn again twice while taken";
+    EXPECT_TRUE(draws.isEmpty());
+
+    const QRegularExpression form(QStringLiteral("^note-20250314-092653-[0-9a-f]{6}$"));
+    const QString drawn = store.newNoteID(now);
+    EXPECT_TRUE(form.match(drawn).hasMatch()) << drawn.toStdString();
+    EXPECT_TRUE(NoteStore::isValidID(drawn));
 }
 
 TEST_F(NoteStoreTest, Titles)

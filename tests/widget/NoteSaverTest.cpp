@@ -154,6 +154,8 @@ TEST_F(NoteSaverTest, TheSweepKeepsImagesOfUnsavedTypingAndSweepsNothingWhenANot
         const NoteStore store(folder.path());
         ASSERT_TRUE(store.writeAttachment("png", typed));
         ASSERT_TRUE(store.writeAttachment("png", orphan));
+        ageAttachment(typed);
+        ageAttachment(orphan);
         type(card("a"), QStringLiteral("\n") + Attachments::markdown(typed) + QStringLiteral("\n"));
 
         controller->saver().sweepAttachments(controller->sheet().imagesInCards());
@@ -201,7 +203,10 @@ TEST_F(NoteSaverTest, AnImageBeingPastedIsNeverSwept)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 2000));
     EXPECT_EQ(stored, written[0]);
-    // The paste came to nothing: the image is an orphan like any other.
+    // The paste came to nothing: once old enough, the image is an orphan like any other.
+    sweep();
+    EXPECT_TRUE(exists(written[0])) << "younger than the grace period";
+    ageAttachment(written[0]);
     sweep();
     EXPECT_FALSE(exists(written[0]));
 }
@@ -237,6 +242,8 @@ TEST_F(NoteSaverTest, ImagesThatUndoCanBringBackAreNotSwept)
         const NoteStore store(folder.path());
         ASSERT_TRUE(store.writeAttachment(png, loaded));
         ASSERT_TRUE(store.writeAttachment(png, orphan));
+        ageAttachment(loaded);
+        ageAttachment(orphan);
         start();
         NoteTextView *view = card("a")->textView();
         ASSERT_TRUE(view);
@@ -252,6 +259,7 @@ TEST_F(NoteSaverTest, ImagesThatUndoCanBringBackAreNotSwept)
             view->paste();
             ASSERT_TRUE(QTest::qWaitFor([&] { return view->noteText().contains(u'!'); }, 2000));
             image = *Attachments::referenced(view->noteText()).begin();
+            ageAttachment(image);
             ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
         }
         const QString withImage = view->noteText();

@@ -82,6 +82,13 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(now.addSecs(-age), QFileDevice::FileModificationTime));
     }
+    // Makes an attachment older than the sweep's grace period, by the test's clock.
+    void ageAttachment(const QString &name)
+    {
+        QFile file(folder.filePath(QStringLiteral("attachments/") + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addDays(-2), QFileDevice::FileModificationTime));
+    }
     QByteArray read(const QString &id) const
     {
         QFile file(path(id));
