@@ -92,7 +92,7 @@ std::optional<FolderReconciler::Contents> FolderReconciler::adopt(const LoadedNo
         state.lastModified = note.modified;
     }
     m_saver->cancelPending(note.id);
-    m_saver->noteLoaded(note.id, state, note.error ? QSet<QString>() : note.images);
+    m_saver->noteLoaded(note.id, state, note.error ? QSet<QString>() : note.images, note.digest);
     return instead;
 }
 

@@ -35,18 +35,19 @@ void NoteSaver::cancelPending(const QString &id)
 
 void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QString &text)
 {
-    noteLoaded(id, state, Attachments::referenced(text));
+    noteLoaded(id, state, Attachments::referenced(text), OutsideEdit::digest(text));
 }
 
-void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QSet<QString> &images)
+void NoteSaver::noteLoaded(const QString &id, const NoteState &state, const QSet<QString> &images,
+                           std::optional<size_t> digest)
 {
     m_namedThisRun.unite(images);
     // The file's text replaces whatever was waiting to be written.
     cancelPending(id);
     m_unsaved.remove(id);
     m_noteState.insert(id, state);
-    if (state.lastModified)
-        m_digests.insert(id, OutsideEdit::digest(text));
+    if (state.lastModified && digest)
+        m_digests.insert(id, *digest);
     else
         m_digests.remove(id);
 }

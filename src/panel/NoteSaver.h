@@ -37,8 +37,10 @@ public:
     // A note's file was just read (or found unreadable): its state starts over and
     // waiting typing is dropped. `text` is what the file held.
     void noteLoaded(const QString &id, const NoteState &state, const QString &text = {});
-    // The same with the attachments the text names found already (off the interface thread).
-    void noteLoaded(const QString &id, const NoteState &state, const QSet<QString> &images);
+    // The same with the attachments the text names and its digest worked out already (off
+    // the interface thread).
+    void noteLoaded(const QString &id, const NoteState &state, const QSet<QString> &images,
+                    std::optional<size_t> digest);
     // The note is gone from the sheet or the folder.
     void forget(const QString &id);
     void forgetAll();

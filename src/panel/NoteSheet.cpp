@@ -172,6 +172,7 @@ void NoteSheet::startReading()
 {
     forgetFileDates();
     m_index.load();
+    m_notices.refresh();
     writeIndexBack();
     rebuildCards(true, true);
 }

@@ -2,6 +2,7 @@
 
 #include "model/Attachments.h"
 #include "model/NoteStore.h"
+#include "model/OutsideEdit.h"
 #include "views/CardMetrics.h"
 
 #include <QPointer>
@@ -23,6 +24,7 @@ LoadedNote read(const NoteStore &store, const QString &id)
         // Only a text that names an attachment is worth the pattern.
         if (text.contains(QLatin1String("attachments/")))
             note.images = Attachments::referenced(text);
+        note.digest = OutsideEdit::digest(text);
         note.utf8 = text.toUtf8();
         note.utf8.squeeze();
     } else if (const std::optional<Error> error = load.error()) {

@@ -27,6 +27,8 @@ struct LoadedNote {
     std::optional<QString> error;
     // The attachments the text names.
     QSet<QString> images;
+    // What the saver compares the file with before it writes (nothing when unread).
+    std::optional<size_t> digest;
 };
 
 // Reads notes' files on a thread of its own, so that starting with many notes does not keep
