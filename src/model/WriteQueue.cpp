@@ -1,5 +1,7 @@
 #include "model/WriteQueue.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <thread>
@@ -21,6 +23,14 @@ WriteQueue::~WriteQueue()
     m_wake.notify_all();
     m_thread->wait();
     delete m_thread;
+}
+
+WriteQueue &WriteQueue::shared()
+{
+    static QPointer<WriteQueue> queue;
+    if (!queue)
+        queue = new WriteQueue(QCoreApplication::instance());
+    return *queue;
 }
 
 void WriteQueue::enqueue(const QString &path, Job job, Done done, Coalescing coalescing)
@@ -58,6 +68,13 @@ bool WriteQueue::flush(QDeadlineTimer deadline)
         return true;
     }
     return m_idle.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(), isIdle);
+}
+
+bool WriteQueue::settle(QDeadlineTimer deadline)
+{
+    const bool idle = flush(deadline);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return idle;
 }
 
 QStringList WriteQueue::pendingPaths() const

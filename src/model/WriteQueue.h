@@ -48,6 +48,12 @@ public:
     // Runs the jobs already queued, then stops the thread.
     ~WriteQueue() override;
 
+    // The writer the whole program shares, so that its files reach the disk in the order
+    // they were asked for. Made on first use and owned by the application object, which
+    // outlives every part that writes: what is still queued when the program ends is
+    // written before it goes.
+    static WriteQueue &shared();
+
     // Queues `job`, which writes the file `path`. `done` is called on this object's
     // thread with its answer.
     void enqueue(const QString &path, Job job, Done done = {}, Coalescing coalescing = Coalescing::keepPlace);
@@ -55,6 +61,9 @@ public:
     // Blocks until every job queued so far has run, or the deadline has passed: true
     // when nothing is left. The answers are still to be delivered by the event loop.
     bool flush(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // flush, then hands out the answers that came back at once instead of on a later turn
+    // of the event loop. Call on the queue's own thread.
+    bool settle(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // The files with a job waiting or running, the running one first.
     QStringList pendingPaths() const;

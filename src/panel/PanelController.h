@@ -127,6 +127,10 @@ signals:
 
 private:
     void settingsChanged(const Settings &old, const Settings &now);
+    // Whether the settings ask for another folder or list style than the sheet shows.
+    bool changesSheet(const Settings &now) const;
+    // Carries out such a change once the notes' typing is on the disk, or refuses it.
+    void rebuildForSettings();
     void accessibilityDisplayChanged();
     void slidOut();
     double naturalHeight() const;

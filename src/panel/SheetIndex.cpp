@@ -1,6 +1,7 @@
 #include "panel/SheetIndex.h"
 
 #include "model/NoteStore.h"
+#include "model/WriteQueue.h"
 
 #include <QHash>
 #include <QSet>
@@ -8,14 +9,32 @@
 
 namespace varnel {
 
+SheetIndex::SheetIndex(NoteStore *store, WriteQueue *writer)
+    : m_store(store), m_writer(writer ? writer : &WriteQueue::shared())
+{}
+
 void SheetIndex::load()
 {
     m_index = m_store->loadIndex();
 }
 
-void SheetIndex::write()
+void SheetIndex::write(std::function<void()> answered)
 {
-    m_writeFailed = !m_store->saveIndex(m_index);
+    // Behind every note file asked for before it, which it may name; a newer index that
+    // comes while this one waits takes its place there.
+    m_writer->enqueue(
+        m_store->indexPath(),
+        [store = *m_store, index = m_index]() -> WriteQueue::Answer {
+            if (!store.saveIndex(index))
+                return Error{QStringLiteral("The index could not be written.")};
+            return std::optional<QDateTime>();
+        },
+        [failed = m_writeFailed, answered = std::move(answered)](const WriteQueue::Answer &answer) {
+            *failed = !answer.ok();
+            if (answered)
+                answered();
+        },
+        WriteQueue::Coalescing::moveToEnd);
 }
 
 bool SheetIndex::isHidden(const QString &id) const

@@ -3,16 +3,21 @@
 #include "model/NoteIndex.h"
 
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace varnel {
 
 class NoteStore;
+class WriteQueue;
 
 // The sheet's copy of the index (notes.json): the order of the notes and their flags as the
-// file keeps them. Every write of the index from the panel goes through `write`.
+// file keeps them. Every write of the index from the panel goes through `write`, which hands
+// it to the writer thread behind the note files asked for before it.
 class SheetIndex {
 public:
-    explicit SheetIndex(NoteStore *store) : m_store(store) {}
+    // Without a writer the program's shared one is used.
+    explicit SheetIndex(NoteStore *store, WriteQueue *writer = nullptr);
 
     void setStore(NoteStore *store) { m_store = store; }
     const NoteIndex &index() const { return m_index; }
@@ -21,9 +26,10 @@ public:
     void replace(NoteIndex index) { m_index = std::move(index); }
     // Reads the index from the folder.
     void load();
-    // Writes the index to the folder; whether it failed is kept for the status line.
-    void write();
-    bool writeFailed() const { return m_writeFailed; }
+    // Writes the index to the folder; whether it failed is kept for the status line, and
+    // `answered` is called (on this thread) once the writer has said.
+    void write(std::function<void()> answered = {});
+    bool writeFailed() const { return *m_writeFailed; }
 
     bool isHidden(const QString &id) const;
     QStringList hiddenIDs() const;
@@ -33,8 +39,10 @@ public:
 
 private:
     NoteStore *m_store;
+    WriteQueue *m_writer;
     NoteIndex m_index;
-    bool m_writeFailed = false;
+    // Shared with the answers on their way, which may come after the sheet is gone.
+    std::shared_ptr<bool> m_writeFailed = std::make_shared<bool>(false);
 };
 
 } // namespace varnel

@@ -1,4 +1,5 @@
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,10 @@ protected:
         file.write(bytes);
     }
 
+    // What the file holds once the writer has done what it was asked.
     QByteArray contents() const
     {
+        varnel::WriteQueue::shared().settle();
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
@@ -121,6 +124,7 @@ TEST_F(ConfigFile, MissingFileIsCreatedByAChange)
 {
     EXPECT_TRUE(varnel::updateSettings(path(), [](Settings &s) { s.edge = Edge::left; }));
     EXPECT_EQ(varnel::settings().edge, Edge::left);
+    varnel::WriteQueue::shared().settle();
     const LoadOutcome reread = Settings::load(path());
     EXPECT_EQ(reread.kind, LoadOutcome::Kind::loaded);
     EXPECT_EQ(reread.settings, varnel::settings());
@@ -207,8 +211,12 @@ TEST_F(ConfigFile, FailedWriteKeepsTheChangeInMemory)
     const QString blocked = dir.filePath("config.json/config.json"); // its folder is a file
     EXPECT_EQ(Settings::load(blocked).kind, LoadOutcome::Kind::createdDefault);
     EXPECT_FALSE(Settings::defaults().write(blocked));
-    EXPECT_FALSE(varnel::updateSettings(blocked, [](Settings &s) { s.opacity = 0.1; }));
+    std::optional<bool> written;
+    EXPECT_TRUE(varnel::updateSettings(
+        blocked, [](Settings &s) { s.opacity = 0.1; }, [&written](bool ok) { written = ok; }));
     EXPECT_EQ(varnel::settings().opacity, 0.3);
+    varnel::WriteQueue::shared().settle();
+    EXPECT_EQ(written, false);
     EXPECT_EQ(contents(), "");
 }
 

@@ -6,6 +6,7 @@
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/ValueSlider.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "views/PanelChrome.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,7 @@ namespace {
 
 QByteArray configText()
 {
+    varnel::WriteQueue::shared().settle();
     QFile file(Settings::configPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -138,6 +140,7 @@ TEST_F(SettingsWindowTest, EachControlWritesItsFieldThroughToConfigJson)
         c.expect(expected);
         c.act(*this);
         EXPECT_EQ(settings(), expected) << c.name;
+        varnel::WriteQueue::shared().settle();
         const LoadOutcome stored = Settings::load();
         EXPECT_EQ(stored.kind, LoadOutcome::Kind::loaded) << c.name;
         EXPECT_EQ(stored.settings, expected) << c.name << "\n" << configText().toStdString();
@@ -314,6 +317,7 @@ TEST_F(SettingsWindowTest, CancellingTheFolderChooserChangesNothing)
     ASSERT_NE(window->folderChooser(), nullptr);
     emit window->folderChooser()->fileSelected(elsewhere.path());
     EXPECT_EQ(settings().notesDirectory, elsewhere.path());
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(Settings::load().settings.notesDirectory, elsewhere.path());
     EXPECT_EQ(control<QLabel>("notesPath")->toolTip(), elsewhere.path());
 }
@@ -492,6 +496,7 @@ TEST_F(ProgramSettingsTest, RecordingTheCurrentHotKeyRecordsItAndANewOneReplaces
     recorder->click();
     QTest::keyClick(recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(settings().hotKey, QStringLiteral("ctrl+opt+k"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(Settings::load().settings.hotKey, QStringLiteral("ctrl+opt+k"));
     EXPECT_EQ(center.pauseCount(), 0);
     EXPECT_FALSE(fake.hotKeys.press(e, ctrlOpt));

@@ -27,10 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -490,13 +492,23 @@ void SettingsWindow::controlChanged(const QString &key)
         const bool on = qobject_cast<QCheckBox *>(m_controls.value(key))->isChecked();
         change = [field, on](Settings &s) { s.*field = on; };
     } else if (const auto field = sliderFields().value(key)) {
-        const double value = qobject_cast<ValueSlider *>(m_controls.value(key))->value();
+        const auto *control = qobject_cast<ValueSlider *>(m_controls.value(key));
+        const double value = control->value();
         const bool margins = key == QLatin1String("marginStart");
         change = [field, value, margins](Settings &s) {
             s.*field = value;
             if (margins)
                 s.marginEnd = value;
         };
+        // While the slider is dragged the panel follows in memory, and config.json takes the
+        // value once when the slider is let go (as the panel's own grip does).
+        if (control->slider()->isSliderDown()) {
+            Settings inMemory = settings();
+            change(inMemory);
+            setSettings(inMemory.validated());
+            refresh();
+            return;
+        }
     } else if (const auto field = popUpFields().value(key)) {
         const QString value = qobject_cast<QComboBox *>(m_controls.value(key))->currentData().toString();
         change = [field, value](Settings &s) { s.*field = value; };
@@ -525,7 +537,13 @@ void SettingsWindow::controlChanged(const QString &key)
 
 void SettingsWindow::store(const std::function<void(Settings &)> &change)
 {
-    if (updateSettings(change))
+    QPointer<SettingsWindow> self(this);
+    const auto written = [self](bool ok) {
+        if (self && !ok)
+            self->showStoreProblem(
+                QStringLiteral("\u26A0\uFE0E Not saved: config.json could not be written."));
+    };
+    if (updateSettings(change, written))
         return;
     // Only a refusal costs the second read, to say why.
     const LoadOutcome outcome = Settings::load();
