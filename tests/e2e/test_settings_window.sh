@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tray's "Settings…" opens the Settings window; dragging its Width slider resizes the
-# shown panel at every step of the drag and writes each width to config.json.
+# shown panel at every step of the drag, and config.json takes the width once, when the
+# slider is let go.
 source "$(dirname "$0")/shell_lib.sh"
 
 command -v convert >/dev/null || skip "ImageMagick is not installed"
@@ -75,16 +76,18 @@ widths=()
 previous=400
 for step in 1 2 3 4; do
     xdotool mousemove_relative 15 0
-    grows() { [ "$(config_panel_size)" -gt "$previous" ] 2>/dev/null; }
-    wait_for 5 grows || fail "step $step of the drag wrote no wider panelSize ($(config_panel_size))"
-    size=$(config_panel_size)
-    # The panel follows while the button is still down.
+    grows() { [ "$(state panelSize)" -gt "$previous" ] 2>/dev/null; }
+    wait_for 5 grows || fail "step $step of the drag changed no width ($(state panelSize))"
+    size=$(state panelSize)
+    # The panel follows while the button is still down; the file waits for the release.
     expect_panel_at $((1920 - size)) 12 "$size"
+    [ "$(config_panel_size)" = 400 ] || fail "config.json took $(config_panel_size) during the drag"
     widths+=("$size")
     previous=$size
 done
 xdotool mouseup 1
 log "widths during the drag: ${widths[*]}"
-[ "$(state panelSize)" = "$previous" ] || fail "panelSize in effect is $(state panelSize), config.json says $previous"
+stored() { [ "$(config_panel_size)" = "$previous" ]; }
+wait_for 5 stored || fail "config.json says $(config_panel_size) after the release, the panel $previous"
 shot settings-width-after >/dev/null
 log "ok"

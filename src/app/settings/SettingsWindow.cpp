@@ -9,6 +9,7 @@
 #include "model/PlatformText.h"
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
+#include "model/WriteQueue.h"
 #include "platform/DesktopSettings.h"
 #include "views/Access.h"
 #include "views/SymbolIcon.h"
@@ -264,7 +265,16 @@ void SettingsWindow::paneSelected(int index)
         button->setFocusPolicy(m_paneButtons->id(button) == index ? Qt::StrongFocus : Qt::ClickFocus);
     const QString name = paneNames().value(index);
     setWindowTitle(name);
-    QSettings(stateFilePath(), QSettings::IniFormat).setValue(lastPaneKey, name);
+    // Remembered by the writer thread: QSettings flushes its file to the disk.
+    const QString path = stateFilePath();
+    WriteQueue::shared().enqueue(path, [path, name]() -> WriteQueue::Answer {
+        QSettings state(path, QSettings::IniFormat);
+        state.setValue(lastPaneKey, name);
+        state.sync();
+        if (state.status() != QSettings::NoError)
+            return Error{QStringLiteral("The window's state could not be written.")};
+        return std::optional<QDateTime>();
+    });
     // Only the height changes, so the window's top edge stays where it is, unless the
     // taller window would then reach below its screen: it moves up just enough.
     setFixedSize(windowWidth, fittedHeight(name));
