@@ -196,8 +196,8 @@ bool NoteSaver::flushBeforeQuitting(std::chrono::milliseconds bound)
         return true;
     const QStringList pending = m_writer->pendingPaths();
     if (!pending.isEmpty())
-        std::fprintf(stderr, "varnel: after %lld s the disk has still not taken %s; waiting for it\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(bound).count()),
+        std::fprintf(stderr, "varnel: after %.1f s the disk has still not taken %s; waiting for it\n",
+                     std::chrono::duration<double>(bound).count(),
                      qPrintable(pending.join(QStringLiteral(", "))));
     return false;
 }

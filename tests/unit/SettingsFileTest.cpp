@@ -304,3 +304,24 @@ TEST(SettingsFolders, DefaultFolderIsFixedForTheProcess)
     EXPECT_EQ(Settings::defaultNotesDirectory(), first);
     EXPECT_EQ(Settings::configPath(), first + "/config.json");
 }
+
+// A change made while an earlier one still waits for the disk builds on that one, not on
+// the older file: nothing of the first is lost.
+TEST(ConfigFileWriter, AChangeWhileAnotherWaitsBuildsOnIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.json"));
+    ASSERT_TRUE(Settings::defaults().write(path));
+    varnel::WriteQueue &writer = varnel::WriteQueue::shared();
+    writer.setDelay(std::chrono::milliseconds(200));
+    EXPECT_TRUE(varnel::updateSettings(path, [](Settings &s) { s.pinned = true; }));
+    EXPECT_TRUE(varnel::updateSettings(path, [](Settings &s) { s.fontSize = 20; }));
+    EXPECT_TRUE(varnel::settings().pinned);
+    EXPECT_EQ(varnel::settings().fontSize, 20);
+    writer.settle();
+    writer.setDelay(std::chrono::milliseconds(0));
+    const LoadOutcome stored = Settings::load(path);
+    EXPECT_TRUE(stored.settings.pinned);
+    EXPECT_EQ(stored.settings.fontSize, 20);
+    varnel::setSettings(Settings::defaults());
+}
