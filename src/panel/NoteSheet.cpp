@@ -1,5 +1,6 @@
 #include "panel/NoteSheet.h"
 
+#include "model/AttachmentImages.h"
 #include "model/Attachments.h"
 #include "model/NoteError.h"
 #include "model/NoteStore.h"
@@ -211,6 +212,8 @@ void NoteSheet::reconcileWithDisk()
 
 void NoteSheet::reloadChangedOnDisk()
 {
+    // An image file that was missing may be there now.
+    AttachmentImages::shared().retryMissing();
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
         if (m_folder->changedOnDisk(m_notes[i].id))
             loadContents(i);

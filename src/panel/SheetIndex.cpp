@@ -22,9 +22,13 @@ void SheetIndex::write(std::function<void()> answered)
 {
     // Behind every note file asked for before it, which it may name; a newer index that
     // comes while this one waits takes its place there.
+    // A list of its own: a copy sharing the sheet's would be read there while this thread
+    // goes on changing flags in place once the writer lets go of it.
+    NoteIndex index;
+    index.notes = QList<NoteRef>(m_index.notes.cbegin(), m_index.notes.cend());
     m_writer->enqueue(
         m_store->indexPath(),
-        [store = *m_store, index = m_index]() -> WriteQueue::Answer {
+        [store = *m_store, index = std::move(index)]() -> WriteQueue::Answer {
             if (!store.saveIndex(index))
                 return Error{QStringLiteral("The index could not be written.")};
             return std::optional<QDateTime>();

@@ -74,6 +74,7 @@ sleep 0.3
 xdotool mousedown 1
 widths=()
 previous=400
+before=$(cat "$CONFIG")
 for step in 1 2 3 4; do
     xdotool mousemove_relative 15 0
     grows() { [ "$(state panelSize)" -gt "$previous" ] 2>/dev/null; }
@@ -81,7 +82,7 @@ for step in 1 2 3 4; do
     size=$(state panelSize)
     # The panel follows while the button is still down; the file waits for the release.
     expect_panel_at $((1920 - size)) 12 "$size"
-    [ "$(config_panel_size)" = 400 ] || fail "config.json took $(config_panel_size) during the drag"
+    [ "$(cat "$CONFIG")" = "$before" ] || fail "config.json changed during the drag: $(cat "$CONFIG")"
     widths+=("$size")
     previous=$size
 done

@@ -271,6 +271,7 @@ TEST_F(SettingsWindowTest, PanesAreSelectedByNameIgnoringCaseAndRemembered)
 
     // A click on the bar's button is a selection too, and the next window opens on it.
     window->findChild<QAbstractButton *>(QStringLiteral("pane.Notes"))->click();
+    varnel::WriteQueue::shared().settle();
     window = std::make_unique<SettingsWindow>();
     EXPECT_EQ(window->currentPane(), QStringLiteral("Notes"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Notes"));

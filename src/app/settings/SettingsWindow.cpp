@@ -205,7 +205,13 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     paneSelected(m_panes->currentIndex());
 }
 
-SettingsWindow::~SettingsWindow() = default;
+SettingsWindow::~SettingsWindow()
+{
+    // The field loses the keyboard as the window's children go, after the window's own
+    // members (the commit timer among them): its editingFinished must not reach them.
+    if (m_timestampField)
+        m_timestampField->disconnect(this);
+}
 
 const QStringList &SettingsWindow::paneNames()
 {
