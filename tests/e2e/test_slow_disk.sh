@@ -25,17 +25,7 @@ touch "$fast"
 LD_PRELOAD=$bin/e2e_slow_fsync.so VARNEL_TEST_FSYNC_DELAY_MS=2000 VARNEL_TEST_FSYNC_FAST_FILE=$fast \
     start_app
 
-# panel_window: as lib.sh's, leaving out the Settings window (named after its pane).
-panel_window() {
-    local id best= best_h=-1 HEIGHT
-    for id in $(app_windows); do
-        case "$(xdotool getwindowname "$id")" in General | Appearance | Notes) continue ;; esac
-        eval "$(xdotool getwindowgeometry --shell "$id" | grep '^HEIGHT=')"
-        if [ "$HEIGHT" -gt "$best_h" ]; then best=$id best_h=$HEIGHT; fi
-    done
-    [ -n "$best" ] && echo "$best"
-}
-settings_window() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n1; }
+panel_window() { panel_window_beside_settings; }
 config_panel_size() { sed -n 's/.*"panelSize" : \([0-9.]*\).*/\1/p' "$CONFIG"; }
 focus_note_a() {
     post VarnelShow
@@ -52,8 +42,7 @@ focus_note_a() {
 
 focus_note_a
 panel=$(panel_window) || fail "no panel window"
-# Where the Width slider's handle is, found while the disk is fast: the Settings window's
-# Appearance pane, first row, its accent fill up to the handle (as test_settings_window).
+# Where the Width slider's handle is, found while the disk is fast.
 post VarnelShowSettings appearance
 wait_for 5 settings_window Appearance || fail "no Settings window"
 sleep 0.5
@@ -62,17 +51,8 @@ read -r wx wy _ _ <<<"$(_geometry_of "$settings")"
 xdotool key Tab
 sleep 0.3
 picture=$(shot slow-disk-settings)
-accent_in() {
-    convert "$1" -crop "$2" +repage txt:- | awk 'NR > 1 {
-        split($1, xy, /[,:]/); s = $2; gsub(/[()]/, "", s); split(s, c, ",")
-        if (c[3] > c[1] + 60 && c[3] > 150) print xy[1], xy[2] }'
-}
-gy=$(accent_in "$picture" "1x300+$((wx + 165))+$wy" | head -n1 | cut -d' ' -f2)
-[ -n "$gy" ] || fail "no slider groove found in the Appearance pane"
-gy=$((wy + gy))
-last=$(accent_in "$picture" "240x1+$((wx + 150))+$gy" | tail -n1 | cut -d' ' -f1)
-[ -n "$last" ] || fail "no accent fill in the slider's row"
-hx=$((wx + 150 + last + 6))
+read -r hx gy <<<"$(width_slider_handle "$picture" "$wx" "$wy")"
+[ -n "$gy" ] || fail "the Width slider's handle was not found"
 focus_note_a
 
 log "the disk turns slow; pinging the panel's window every 20 ms"
