@@ -98,12 +98,14 @@ void WriteQueue::run()
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
         m_running = entry.path;
+        // Once the queue is going, nobody is left to hear the answers.
+        const bool answering = !m_stopping;
         lock.unlock();
 
         if (const qint64 delay = m_delay; delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const Answer answer = entry.job();
-        if (!entry.done.empty()) {
+        if (answering && !entry.done.empty()) {
             // The queue outlives this call (its destructor waits for the thread), and a
             // call still queued when it goes is dropped with it.
             QMetaObject::invokeMethod(

@@ -677,11 +677,17 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
         // Rebuilding the sheet throws away typing that could not be saved, so the change
         // waits for the writer to say whether all of it is on the disk.
         m_saver->flushAll();
-        QPointer<PanelController> self(this);
-        m_saver->whenWritten([self] {
-            if (self)
+        // One wait however many changes come meanwhile: the rebuild takes the latest.
+        if (!m_rebuildWaiting) {
+            m_rebuildWaiting = true;
+            QPointer<PanelController> self(this);
+            m_saver->whenWritten([self] {
+                if (!self)
+                    return;
+                self->m_rebuildWaiting = false;
                 self->rebuildForSettings();
-        });
+            });
+        }
     } else if (now.fontName != old.fontName || now.fontSize != old.fontSize ||
                now.defaultNoteRows != old.defaultNoteRows) {
         m_sheet->applyFonts();

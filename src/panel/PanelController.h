@@ -167,6 +167,8 @@ private:
     bool m_isShown = false;
     bool m_isPresenting = false;
     bool m_keyMonitorInstalled = false;
+    // A change of folder or list style waits for the writer's answers.
+    bool m_rebuildWaiting = false;
     CommandTable m_commands;
 };
 

@@ -57,6 +57,8 @@ class SettingsWindowTest : public ::testing::Test {
 public:
     void SetUp() override
     {
+        // What an earlier case handed to the writer lands before the files start over.
+        varnel::WriteQueue::shared().settle();
         QDir().mkpath(Settings::defaultNotesDirectory());
         QFile::remove(SettingsWindow::stateFilePath());
         setSettings(Settings::defaults());
