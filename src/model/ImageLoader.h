@@ -4,11 +4,13 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThread>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace varnel {
+
+class SerialWorker;
 
 // One background thread that decodes image files and scales decoded images, so that
 // neither a large picture nor a slow disk holds up painting. Jobs run one at a time in the
@@ -30,10 +32,7 @@ public:
     void settle();
 
 private:
-    void enqueue(std::function<void()> job);
-
-    QThread m_thread;
-    QObject *m_worker;
+    std::unique_ptr<SerialWorker> m_worker;
 };
 
 } // namespace varnel

@@ -1,35 +1,26 @@
 #include "panel/AttachmentQueue.h"
 
 #include "model/NoteStore.h"
+#include "model/SerialWorker.h"
 #include "model/WriteQueue.h"
 
 #include <QPointer>
-#include <QSemaphore>
 
 namespace varnel {
 
 AttachmentQueue::AttachmentQueue(WriteQueue *writer, QObject *parent)
-    : QObject(parent), m_writer(writer), m_worker(new QObject)
-{
-    m_thread.setObjectName(QStringLiteral("app.varnel.attachments"));
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
-}
+    : QObject(parent), m_writer(writer),
+      m_worker(std::make_unique<SerialWorker>(QStringLiteral("app.varnel.attachments"),
+                                              SerialWorker::AtEnd::finishQueued))
+{}
 
-AttachmentQueue::~AttachmentQueue()
-{
-    // Queued behind the jobs already asked for, so an image being pasted at quit reaches the
-    // writer, which writes it before the program ends.
-    QThread *thread = &m_thread;
-    enqueue([thread] { thread->quit(); });
-    m_thread.wait();
-    // The thread has stopped, so nothing else touches the worker any more.
-    delete m_worker;
-}
+// The jobs already asked for run first, so an image being pasted at quit reaches the
+// writer, which writes it before the program ends.
+AttachmentQueue::~AttachmentQueue() = default;
 
 void AttachmentQueue::enqueue(std::function<void()> job)
 {
-    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+    m_worker->post(std::move(job));
 }
 
 void AttachmentQueue::storeImage(const Attachments::Source &source, const QString &directory,
@@ -84,9 +75,7 @@ void AttachmentQueue::sweep(const QString &directory, const QSet<QString> &keepi
 
 void AttachmentQueue::waitForIdle()
 {
-    QSemaphore finished;
-    enqueue([&finished] { finished.release(); });
-    finished.acquire();
+    m_worker->waitForIdle();
     m_writer->flush();
 }
 

@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThread>
 #include <functional>
+#include <memory>
 
 namespace varnel {
 
+class SerialWorker;
 class WriteQueue;
 
 // One background thread on which the panel encodes pasted images and sweeps orphaned
@@ -45,8 +46,7 @@ private:
     void finishImage(quint64 job, bool stored);
 
     WriteQueue *m_writer;
-    QThread m_thread;
-    QObject *m_worker;
+    std::unique_ptr<SerialWorker> m_worker;
     quint64 m_lastImageJob = 0;
     QHash<quint64, std::function<void(bool)>> m_imageCompletions;
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class QThread;
+
+namespace varnel {
+
+// One thread that runs jobs one at a time in the order they were asked for. Jobs are handed
+// over under a mutex rather than through Qt's event queue, so that a thread checker sees
+// every hand-over. A job that wants to answer posts its answer to an object of the asking
+// thread itself.
+class SerialWorker {
+public:
+    enum class AtEnd { finishQueued, dropQueued };
+
+    SerialWorker(const QString &name, AtEnd atEnd);
+    // Stops after the running job, and after the queued ones when so made.
+    ~SerialWorker();
+    SerialWorker(const SerialWorker &) = delete;
+    SerialWorker &operator=(const SerialWorker &) = delete;
+
+    void post(std::function<void()> job);
+    // Blocks until every job posted so far has run.
+    void waitForIdle();
+
+private:
+    void run();
+
+    AtEnd m_atEnd;
+    QThread *m_thread = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_running = false;
+    bool m_stopping = false;
+};
+
+} // namespace varnel
