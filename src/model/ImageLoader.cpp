@@ -19,7 +19,8 @@ ImageLoader::~ImageLoader() = default;
 void ImageLoader::load(const QString &file, std::function<void(std::optional<QImage>)> done)
 {
     QPointer<ImageLoader> self(this);
-    m_worker->post([self, file, done = std::move(done)] {
+    SerialWorker *worker = m_worker.get();
+    m_worker->post([self, worker, file, done = std::move(done)] {
         QImageReader reader(file);
         reader.setAutoTransform(true);
         QImage image = reader.read();
@@ -28,26 +29,25 @@ void ImageLoader::load(const QString &file, std::function<void(std::optional<QIm
         // The loader's destructor waits for this job, so a live pointer here stays valid as
         // context.
         if (ImageLoader *loader = self.data())
-            QMetaObject::invokeMethod(
-                loader, [done, decoded] { done(decoded); }, Qt::QueuedConnection);
+            worker->answer(loader, [done, decoded] { done(decoded); });
     });
 }
 
 void ImageLoader::scale(const QImage &image, QSize size, std::function<void(QImage)> done)
 {
     QPointer<ImageLoader> self(this);
-    m_worker->post([self, image, size, done = std::move(done)] {
+    SerialWorker *worker = m_worker.get();
+    m_worker->post([self, worker, image, size, done = std::move(done)] {
         QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (ImageLoader *loader = self.data())
-            QMetaObject::invokeMethod(
-                loader, [done, scaled] { done(scaled); }, Qt::QueuedConnection);
+            worker->answer(loader, [done, scaled] { done(scaled); });
     });
 }
 
 void ImageLoader::settle()
 {
     m_worker->waitForIdle();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_worker->deliverAnswers();
 }
 
 } // namespace varnel

@@ -1,5 +1,6 @@
 #include "model/SerialWorker.h"
 
+#include <QObject>
 #include <QThread>
 
 namespace varnel {
@@ -37,6 +38,27 @@ void SerialWorker::waitForIdle()
 {
     std::unique_lock lock(m_mutex);
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_running; });
+}
+
+void SerialWorker::answer(QObject *owner, std::function<void()> answer)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_answers.push_back(std::move(answer));
+    }
+    QMetaObject::invokeMethod(
+        owner, [this] { deliverAnswers(); }, Qt::QueuedConnection);
+}
+
+void SerialWorker::deliverAnswers()
+{
+    std::deque<std::function<void()>> ready;
+    {
+        const std::lock_guard lock(m_mutex);
+        ready.swap(m_answers);
+    }
+    for (const std::function<void()> &each : ready)
+        each();
 }
 
 void SerialWorker::run()

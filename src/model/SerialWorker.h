@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 
+class QObject;
 class QThread;
 
 namespace varnel {
@@ -28,6 +29,13 @@ public:
     // Blocks until every job posted so far has run.
     void waitForIdle();
 
+    // From a job: runs `answer` on the thread of `owner`, the object that owns this worker,
+    // by a queued call. Answers wait under the mutex, so a thread checker sees them change
+    // hands; one still waiting when the owner goes is dropped.
+    void answer(QObject *owner, std::function<void()> answer);
+    // Runs the answers that came back, in order; on the owner's thread.
+    void deliverAnswers();
+
 private:
     void run();
 
@@ -37,6 +45,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<std::function<void()>> m_jobs;
+    std::deque<std::function<void()>> m_answers;
     bool m_running = false;
     bool m_stopping = false;
 };

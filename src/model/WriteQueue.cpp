@@ -73,8 +73,21 @@ bool WriteQueue::flush(QDeadlineTimer deadline)
 bool WriteQueue::settle(QDeadlineTimer deadline)
 {
     const bool idle = flush(deadline);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    deliverAnswers();
     return idle;
+}
+
+void WriteQueue::deliverAnswers()
+{
+    std::deque<Answered> ready;
+    {
+        const std::lock_guard lock(m_mutex);
+        ready.swap(m_answers);
+    }
+    for (const Answered &answered : ready) {
+        for (const Done &each : answered.done)
+            each(answered.answer);
+    }
 }
 
 QStringList WriteQueue::pendingPaths() const
@@ -106,15 +119,13 @@ void WriteQueue::run()
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const Answer answer = entry.job();
         if (answering && !entry.done.empty()) {
+            {
+                const std::lock_guard answers(m_mutex);
+                m_answers.push_back({std::move(entry.done), answer});
+            }
             // The queue outlives this call (its destructor waits for the thread), and a
             // call still queued when it goes is dropped with it.
-            QMetaObject::invokeMethod(
-                this,
-                [done = std::move(entry.done), answer] {
-                    for (const Done &each : done)
-                        each(answer);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &WriteQueue::deliverAnswers, Qt::QueuedConnection);
         }
 
         lock.lock();

@@ -77,14 +77,22 @@ private:
         Job job;
         std::vector<Done> done;
     };
+    struct Answered {
+        std::vector<Done> done;
+        Answer answer;
+    };
 
     void run();
+    // Hands out the answers that came back, in order, on this object's thread. They wait
+    // under the mutex, so a thread checker sees them change hands.
+    void deliverAnswers();
 
     QThread *m_thread = nullptr;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Entry> m_queue;
+    std::deque<Answered> m_answers;
     std::optional<QString> m_running;
     bool m_stopping = false;
     std::atomic<qint64> m_delay = 0;

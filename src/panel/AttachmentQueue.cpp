@@ -30,7 +30,8 @@ void AttachmentQueue::storeImage(const Attachments::Source &source, const QStrin
     m_imageCompletions.insert(job, std::move(done));
     QPointer<AttachmentQueue> self(this);
     WriteQueue *writer = m_writer;
-    enqueue([self, writer, source, directory, fileName, job] {
+    SerialWorker *worker = m_worker.get();
+    enqueue([self, writer, worker, source, directory, fileName, job] {
         // The writer's answer comes back on the queue's thread, where `self` is looked at.
         const auto finish = [self, job](bool stored) {
             if (AttachmentQueue *queue = self.data())
@@ -38,8 +39,8 @@ void AttachmentQueue::storeImage(const Attachments::Source &source, const QStrin
         };
         std::optional<QByteArray> png = Attachments::png(source);
         if (!png) {
-            QMetaObject::invokeMethod(
-                writer, [finish] { finish(false); }, Qt::QueuedConnection);
+            if (AttachmentQueue *queue = self.data())
+                worker->answer(queue, [finish] { finish(false); });
             return;
         }
         const NoteStore store(directory);
