@@ -1,15 +1,14 @@
 #include "model/SerialWorker.h"
 
 #include <QObject>
-#include <QThread>
+#include <pthread.h>
 
 namespace varnel {
 
-SerialWorker::SerialWorker(const QString &name, AtEnd atEnd)
-    : m_atEnd(atEnd), m_thread(QThread::create([this] { run(); }))
+SerialWorker::SerialWorker(const QString &name, AtEnd atEnd) : m_atEnd(atEnd), m_thread([this] { run(); })
 {
-    m_thread->setObjectName(name);
-    m_thread->start();
+    // Linux keeps 15 bytes of a thread's name.
+    (void)pthread_setname_np(m_thread.native_handle(), name.left(15).toUtf8().constData());
 }
 
 SerialWorker::~SerialWorker()
@@ -21,8 +20,7 @@ SerialWorker::~SerialWorker()
             m_jobs.clear();
     }
     m_wake.notify_all();
-    m_thread->wait();
-    delete m_thread;
+    m_thread.join();
 }
 
 void SerialWorker::post(std::function<void()> job)

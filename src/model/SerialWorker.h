@@ -5,9 +5,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 class QObject;
-class QThread;
 
 namespace varnel {
 
@@ -40,7 +40,6 @@ private:
     void run();
 
     AtEnd m_atEnd;
-    QThread *m_thread = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
@@ -48,6 +47,9 @@ private:
     std::deque<std::function<void()>> m_answers;
     bool m_running = false;
     bool m_stopping = false;
+    // Last, so it starts once everything it uses is there. A plain thread, so that a
+    // thread checker sees it joined.
+    std::thread m_thread;
 };
 
 } // namespace varnel

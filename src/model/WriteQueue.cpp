@@ -2,16 +2,15 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 #include <algorithm>
+#include <pthread.h>
 #include <thread>
 
 namespace varnel {
 
-WriteQueue::WriteQueue(QObject *parent) : QObject(parent), m_thread(QThread::create([this] { run(); }))
+WriteQueue::WriteQueue(QObject *parent) : QObject(parent), m_thread([this] { run(); })
 {
-    m_thread->setObjectName(QStringLiteral("app.varnel.writer"));
-    m_thread->start();
+    (void)pthread_setname_np(m_thread.native_handle(), "app.varnel.writ");
 }
 
 WriteQueue::~WriteQueue()
@@ -21,8 +20,7 @@ WriteQueue::~WriteQueue()
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_thread->wait();
-    delete m_thread;
+    m_thread.join();
 }
 
 WriteQueue &WriteQueue::shared()

@@ -14,9 +14,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 namespace varnel {
 
@@ -87,7 +86,6 @@ private:
     // under the mutex, so a thread checker sees them change hands.
     void deliverAnswers();
 
-    QThread *m_thread = nullptr;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
@@ -96,6 +94,9 @@ private:
     std::optional<QString> m_running;
     bool m_stopping = false;
     std::atomic<qint64> m_delay = 0;
+    // Last, so it starts once everything it uses is there. A plain thread, so that a
+    // thread checker sees it joined.
+    std::thread m_thread;
 };
 
 } // namespace varnel
