@@ -11,6 +11,7 @@
 #include "app/WelcomeNote.h"
 #include "app/settings/HotKeyRecorder.h"
 #include "model/AtomicWriter.h"
+#include "model/Config.h"
 #include "model/NoteStore.h"
 #include "model/PlatformText.h"
 #include "model/Settings.h"
@@ -71,7 +72,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // case the display goes away before the program is told to quit.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
         if (m_controller)
-            m_controller->saver().flushAll();
+            (void)m_controller->saver().flushBeforeQuitting(Config::quitWriteBound);
     });
 
     // config.json and the state report live here, also when the notes live elsewhere.

@@ -5,6 +5,7 @@
 #include "app/SetupWizard.h"
 #include "model/Settings.h"
 #include "model/SettingsTable.h"
+#include "model/WriteQueue.h"
 #include "panel/HotEdgeWatcher.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStringList>
 
@@ -175,6 +177,11 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("previewing"), StateReport::boolText(controller->isPreviewing()));
         pairs.emplace_back(QStringLiteral("paletteOpen"), StateReport::boolText(controller->isPaletteOpen()));
     }
+    // The files handed to the writer and not yet on the disk, the one being written first.
+    QStringList pending;
+    for (const QString &path : WriteQueue::shared().pendingPaths())
+        pending << QFileInfo(path).fileName();
+    pairs.emplace_back(QStringLiteral("pendingWrites"), pending.join(QLatin1Char(',')));
     pairs.emplace_back(QStringLiteral("cursor"), cursorName());
     return pairs;
 }

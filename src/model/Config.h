@@ -21,6 +21,10 @@ struct Config {
     static constexpr std::chrono::milliseconds resignKeyToggleGrace{250};
     // From the pointer leaving the panel to the panel hiding.
     static constexpr std::chrono::milliseconds pointerExitGrace{450};
+    // How long quitting (or a session about to end) waits for the writer before it says on
+    // standard error what the disk has not taken yet. A few slow writes fit in it; a disk
+    // that has stopped answering does not.
+    static constexpr std::chrono::milliseconds quitWriteBound{10'000};
 };
 
 } // namespace varnel

@@ -4,6 +4,7 @@
 #include "model/JsonWriter.h"
 #include "model/SettingsStore.h"
 #include "model/SettingsTable.h"
+#include "model/WriteQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -322,33 +324,81 @@ void setSettings(const Settings &newSettings)
     SettingsStore::instance().set(newSettings);
 }
 
-bool updateSettings(const std::function<void(Settings &)> &mutate)
+namespace {
+
+// The records handed to the writer and not yet answered, by path: what the file will hold
+// once the writer gets to it. A change made meanwhile builds on that, not on the older file.
+struct PendingConfig {
+    quint64 sequence = 0;
+    Settings settings;
+};
+
+QHash<QString, PendingConfig> &pendingConfigs()
 {
-    return updateSettings(Settings::configPath(), mutate);
+    static QHash<QString, PendingConfig> pending;
+    return pending;
 }
 
-bool updateSettings(const QString &path, const std::function<void(Settings &)> &mutate)
+} // namespace
+
+bool updateSettings(const std::function<void(Settings &)> &mutate, std::function<void(bool)> written)
 {
-    const LoadOutcome outcome = Settings::load(path);
-    switch (outcome.kind) {
-    case LoadOutcome::Kind::malformed:
-        return false;
-    case LoadOutcome::Kind::unreadable: {
-        // Nothing on disk to build on and nothing may be written: the change applies
-        // to the settings in effect, for this run.
-        Settings changed = settings();
-        mutate(changed);
-        setSettings(changed.validated());
-        return false;
+    return updateSettings(Settings::configPath(), mutate, std::move(written));
+}
+
+bool updateSettings(const QString &path, const std::function<void(Settings &)> &mutate,
+                    std::function<void(bool)> written)
+{
+    Settings changed;
+    const auto waiting = pendingConfigs().constFind(path);
+    // Once the writer is done with the file (its answer may still be on its way) the file
+    // says what it holds, hand edits made since included.
+    if (waiting != pendingConfigs().constEnd() && WriteQueue::shared().pendingPaths().contains(path)) {
+        changed = waiting->settings;
+    } else {
+        const LoadOutcome outcome = Settings::load(path);
+        switch (outcome.kind) {
+        case LoadOutcome::Kind::malformed:
+            return false;
+        case LoadOutcome::Kind::unreadable: {
+            // Nothing on disk to build on and nothing may be written: the change applies
+            // to the settings in effect, for this run.
+            Settings inMemory = settings();
+            mutate(inMemory);
+            setSettings(inMemory.validated());
+            return false;
+        }
+        case LoadOutcome::Kind::loaded:
+        case LoadOutcome::Kind::createdDefault:
+            break;
+        }
+        changed = outcome.settings;
     }
-    case LoadOutcome::Kind::loaded:
-    case LoadOutcome::Kind::createdDefault:
-        break;
-    }
-    Settings changed = outcome.settings;
     mutate(changed);
     setSettings(changed.validated());
-    return settings().write(path);
+    const std::optional<QByteArray> data = settings().encoded();
+    if (!data)
+        return false;
+
+    PendingConfig &pending = pendingConfigs()[path];
+    pending.settings = settings();
+    const quint64 sequence = ++pending.sequence;
+    // A newer record that comes while this one waits takes its place: a slider dragged over
+    // a slow disk costs one write in flight and one waiting.
+    WriteQueue::shared().enqueue(
+        path,
+        [path, data = *data]() -> WriteQueue::Answer {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            return AtomicWriter::write(path, data);
+        },
+        [path, sequence, written = std::move(written)](const WriteQueue::Answer &answer) {
+            const auto pending = pendingConfigs().find(path);
+            if (pending != pendingConfigs().end() && pending->sequence == sequence)
+                pendingConfigs().erase(pending);
+            if (written)
+                written(answer.ok());
+        });
+    return true;
 }
 
 } // namespace varnel

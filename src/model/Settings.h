@@ -142,10 +142,13 @@ void setSettings(const Settings &newSettings);
 // The read-modify-write through which every change made inside the program reaches
 // config.json: loads the file, applies mutate to what it holds (so hand edits made
 // since the last reload survive), validates, makes the result the settings in effect
-// and writes it. A malformed file: false and nothing changes. An unreadable file or a
-// failed write: false, but the settings in effect hold the change; an unreadable
-// file is never written.
-bool updateSettings(const std::function<void(Settings &)> &mutate);
-bool updateSettings(const QString &path, const std::function<void(Settings &)> &mutate);
+// and hands it to the writer thread. While an earlier change still waits for the disk,
+// the change builds on that one instead of the older file. A malformed file: false and
+// nothing changes. An unreadable file: false, but the settings in effect hold the
+// change; an unreadable file is never written. `written` learns later (on this thread)
+// whether the file was written.
+bool updateSettings(const std::function<void(Settings &)> &mutate, std::function<void(bool)> written = {});
+bool updateSettings(const QString &path, const std::function<void(Settings &)> &mutate,
+                    std::function<void(bool)> written = {});
 
 } // namespace varnel

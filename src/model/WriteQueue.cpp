@@ -1,15 +1,16 @@
 #include "model/WriteQueue.h"
 
-#include <QThread>
+#include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
+#include <pthread.h>
 #include <thread>
 
 namespace varnel {
 
-WriteQueue::WriteQueue(QObject *parent) : QObject(parent), m_thread(QThread::create([this] { run(); }))
+WriteQueue::WriteQueue(QObject *parent) : QObject(parent), m_thread([this] { run(); })
 {
-    m_thread->setObjectName(QStringLiteral("app.varnel.writer"));
-    m_thread->start();
+    (void)pthread_setname_np(m_thread.native_handle(), "app.varnel.writ");
 }
 
 WriteQueue::~WriteQueue()
@@ -19,8 +20,15 @@ WriteQueue::~WriteQueue()
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_thread->wait();
-    delete m_thread;
+    m_thread.join();
+}
+
+WriteQueue &WriteQueue::shared()
+{
+    static QPointer<WriteQueue> queue;
+    if (!queue)
+        queue = new WriteQueue(QCoreApplication::instance());
+    return *queue;
 }
 
 void WriteQueue::enqueue(const QString &path, Job job, Done done, Coalescing coalescing)
@@ -60,6 +68,26 @@ bool WriteQueue::flush(QDeadlineTimer deadline)
     return m_idle.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(), isIdle);
 }
 
+bool WriteQueue::settle(QDeadlineTimer deadline)
+{
+    const bool idle = flush(deadline);
+    deliverAnswers();
+    return idle;
+}
+
+void WriteQueue::deliverAnswers()
+{
+    std::deque<Answered> ready;
+    {
+        const std::lock_guard lock(m_mutex);
+        ready.swap(m_answers);
+    }
+    for (const Answered &answered : ready) {
+        for (const Done &each : answered.done)
+            each(answered.answer);
+    }
+}
+
 QStringList WriteQueue::pendingPaths() const
 {
     const std::lock_guard lock(m_mutex);
@@ -81,21 +109,21 @@ void WriteQueue::run()
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
         m_running = entry.path;
+        // Once the queue is going, nobody is left to hear the answers.
+        const bool answering = !m_stopping;
         lock.unlock();
 
         if (const qint64 delay = m_delay; delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const Answer answer = entry.job();
-        if (!entry.done.empty()) {
+        if (answering && !entry.done.empty()) {
+            {
+                const std::lock_guard answers(m_mutex);
+                m_answers.push_back({std::move(entry.done), answer});
+            }
             // The queue outlives this call (its destructor waits for the thread), and a
             // call still queued when it goes is dropped with it.
-            QMetaObject::invokeMethod(
-                this,
-                [done = std::move(entry.done), answer] {
-                    for (const Done &each : done)
-                        each(answer);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &WriteQueue::deliverAnswers, Qt::QueuedConnection);
         }
 
         lock.lock();

@@ -14,9 +14,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 namespace varnel {
 
@@ -48,6 +47,12 @@ public:
     // Runs the jobs already queued, then stops the thread.
     ~WriteQueue() override;
 
+    // The writer the whole program shares, so that its files reach the disk in the order
+    // they were asked for. Made on first use and owned by the application object, which
+    // outlives every part that writes: what is still queued when the program ends is
+    // written before it goes.
+    static WriteQueue &shared();
+
     // Queues `job`, which writes the file `path`. `done` is called on this object's
     // thread with its answer.
     void enqueue(const QString &path, Job job, Done done = {}, Coalescing coalescing = Coalescing::keepPlace);
@@ -55,6 +60,9 @@ public:
     // Blocks until every job queued so far has run, or the deadline has passed: true
     // when nothing is left. The answers are still to be delivered by the event loop.
     bool flush(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // flush, then hands out the answers that came back at once instead of on a later turn
+    // of the event loop. Call on the queue's own thread.
+    bool settle(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // The files with a job waiting or running, the running one first.
     QStringList pendingPaths() const;
@@ -68,17 +76,27 @@ private:
         Job job;
         std::vector<Done> done;
     };
+    struct Answered {
+        std::vector<Done> done;
+        Answer answer;
+    };
 
     void run();
+    // Hands out the answers that came back, in order, on this object's thread. They wait
+    // under the mutex, so a thread checker sees them change hands.
+    void deliverAnswers();
 
-    QThread *m_thread = nullptr;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Entry> m_queue;
+    std::deque<Answered> m_answers;
     std::optional<QString> m_running;
     bool m_stopping = false;
     std::atomic<qint64> m_delay = 0;
+    // Last, so it starts once everything it uses is there. A plain thread, so that a
+    // thread checker sees it joined.
+    std::thread m_thread;
 };
 
 } // namespace varnel

@@ -1,32 +1,26 @@
 #include "panel/AttachmentQueue.h"
 
 #include "model/NoteStore.h"
+#include "model/SerialWorker.h"
+#include "model/WriteQueue.h"
 
 #include <QPointer>
-#include <QSemaphore>
 
 namespace varnel {
 
-AttachmentQueue::AttachmentQueue(QObject *parent) : QObject(parent), m_worker(new QObject)
-{
-    m_thread.setObjectName(QStringLiteral("app.varnel.attachments"));
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
-}
+AttachmentQueue::AttachmentQueue(WriteQueue *writer, QObject *parent)
+    : QObject(parent), m_writer(writer),
+      m_worker(std::make_unique<SerialWorker>(QStringLiteral("app.varnel.attachments"),
+                                              SerialWorker::AtEnd::finishQueued))
+{}
 
-AttachmentQueue::~AttachmentQueue()
-{
-    // Queued behind the jobs already asked for, so an image being pasted at quit is written.
-    QThread *thread = &m_thread;
-    enqueue([thread] { thread->quit(); });
-    m_thread.wait();
-    // The thread has stopped, so nothing else touches the worker any more.
-    delete m_worker;
-}
+// The jobs already asked for run first, so an image being pasted at quit reaches the
+// writer, which writes it before the program ends.
+AttachmentQueue::~AttachmentQueue() = default;
 
 void AttachmentQueue::enqueue(std::function<void()> job)
 {
-    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+    m_worker->post(std::move(job));
 }
 
 void AttachmentQueue::storeImage(const Attachments::Source &source, const QString &directory,
@@ -35,14 +29,31 @@ void AttachmentQueue::storeImage(const Attachments::Source &source, const QStrin
     const quint64 job = ++m_lastImageJob;
     m_imageCompletions.insert(job, std::move(done));
     QPointer<AttachmentQueue> self(this);
-    enqueue([self, source, directory, fileName, job] {
-        const std::optional<QByteArray> png = Attachments::png(source);
-        const bool stored = png && NoteStore(directory).writeAttachment(*png, fileName);
-        // The queue can only be destroyed on its own thread after this job has run (its
-        // destructor waits for the thread), so a live pointer here stays valid as context.
-        if (AttachmentQueue *queue = self.data())
-            QMetaObject::invokeMethod(
-                queue, [queue, job, stored] { queue->finishImage(job, stored); }, Qt::QueuedConnection);
+    WriteQueue *writer = m_writer;
+    SerialWorker *worker = m_worker.get();
+    enqueue([self, writer, worker, source, directory, fileName, job] {
+        // The writer's answer comes back on the queue's thread, where `self` is looked at.
+        const auto finish = [self, job](bool stored) {
+            if (AttachmentQueue *queue = self.data())
+                queue->finishImage(job, stored);
+        };
+        std::optional<QByteArray> png = Attachments::png(source);
+        if (!png) {
+            if (AttachmentQueue *queue = self.data())
+                worker->answer(queue, [finish] { finish(false); });
+            return;
+        }
+        const NoteStore store(directory);
+        const QString path =
+            store.attachmentURL(fileName).value_or(store.attachmentsDirectory() + u'/' + fileName);
+        writer->enqueue(
+            path,
+            [store, png = std::move(*png), fileName]() -> WriteQueue::Answer {
+                if (!store.writeAttachment(png, fileName))
+                    return Error{QStringLiteral("The image could not be written.")};
+                return std::optional<QDateTime>();
+            },
+            [finish](const WriteQueue::Answer &answer) { finish(answer.ok()); });
     });
 }
 
@@ -66,9 +77,8 @@ void AttachmentQueue::sweep(const QString &directory, const QSet<QString> &keepi
 
 void AttachmentQueue::waitForIdle()
 {
-    QSemaphore finished;
-    enqueue([&finished] { finished.release(); });
-    finished.acquire();
+    m_worker->waitForIdle();
+    m_writer->flush();
 }
 
 } // namespace varnel

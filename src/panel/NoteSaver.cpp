@@ -3,16 +3,20 @@
 #include "model/Config.h"
 #include "model/NoteStore.h"
 #include "model/OutsideEdit.h"
+#include "model/WriteQueue.h"
 #include "panel/AttachmentQueue.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <cstdio>
 
 namespace varnel {
 
-NoteSaver::NoteSaver(NoteStore *store, Clock now, QObject *parent)
-    : QObject(parent), m_store(store), m_now(std::move(now)),
-      m_attachmentQueue(std::make_unique<AttachmentQueue>())
+NoteSaver::NoteSaver(NoteStore *store, Clock now, QObject *parent, WriteQueue *writer)
+    : QObject(parent), m_store(store), m_writer(writer ? writer : &WriteQueue::shared()),
+      m_now(std::move(now)), m_attachmentQueue(std::make_unique<AttachmentQueue>(m_writer))
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -79,6 +83,7 @@ bool NoteSaver::noteEdited(const QString &id, const QString &text)
         return false;
     state->isDirty = true;
     m_unsaved.insert(id, text);
+    ++m_revisions[id];
 
     cancelPending(id);
     auto *timer = new QTimer(this);
@@ -90,60 +95,137 @@ bool NoteSaver::noteEdited(const QString &id, const QString &text)
     return true;
 }
 
-bool NoteSaver::commit(const QString &text, const QString &id)
+void NoteSaver::commit(const QString &text, const QString &id)
 {
     cancelPending(id);
     const auto state = m_noteState.find(id);
     if (state == m_noteState.end() || !state->canWrite)
-        return true;
+        return;
     emit aboutToWrite();
-    const OutsideEdit outside = OutsideEdit::of(*m_store, id, state->lastModified, digest(id));
-    // A new date on the same text is no edit to keep aside.
-    const std::optional<QDateTime> expecting =
-        outside.kind == OutsideEdit::touched ? outside.current : state->lastModified;
-    const Result<std::optional<QDateTime>> saved = m_store->save(text, id, expecting);
-    if (!saved) {
+    Flight &flight = m_flights[id];
+    if (!flight.onDisk)
+        flight.onDisk =
+            std::make_shared<Flight::OnDisk>(Flight::OnDisk{state->lastModified, std::nullopt, digest(id)});
+    ++flight.outstanding;
+    const quint64 revision = m_revisions.value(id);
+    ++m_outstanding;
+
+    // The job has its own copy of the store (a folder name), so a change of folder while it
+    // waits cannot pull the ground from under it.
+    const NoteStore store = *m_store;
+    const QString path = store.url(id).value_or(store.directory() + u'/' + id);
+    // Set by the job when the file it was to replace had gone, read by its answer.
+    auto deletedElsewhere = std::make_shared<std::atomic<bool>>(false);
+    QPointer<NoteSaver> self(this);
+    m_writer->enqueue(
+        path,
+        [store, text, id, onDisk = flight.onDisk, deletedElsewhere]() -> WriteQueue::Answer {
+            // A flush right behind the save of the same text (hiding just after the pause)
+            // finds it on the disk already.
+            if (onDisk->text == text && store.modificationDate(id) == onDisk->date)
+                return onDisk->date;
+            const OutsideEdit outside = OutsideEdit::of(store, id, onDisk->date, onDisk->digest);
+            // A new date on the same text is no edit to keep aside.
+            const std::optional<QDateTime> expecting =
+                outside.kind == OutsideEdit::touched ? outside.current : onDisk->date;
+            Result<std::optional<QDateTime>> saved = store.save(text, id, expecting);
+            if (saved) {
+                *onDisk = {saved.value(), text, OutsideEdit::digest(text)};
+                deletedElsewhere->store(outside.kind == OutsideEdit::deleted);
+            }
+            return saved;
+        },
+        [self, id, revision, text, deletedElsewhere](const WriteQueue::Answer &answer) {
+            if (self)
+                self->written(id, revision, text, answer, deletedElsewhere->load());
+        });
+}
+
+void NoteSaver::written(const QString &id, quint64 revision, const QString &text,
+                        const Result<std::optional<QDateTime>> &answer, bool deletedElsewhere)
+{
+    --m_outstanding;
+    if (const auto flight = m_flights.find(id); flight != m_flights.end() && --flight->outstanding <= 0)
+        m_flights.erase(flight);
+    const auto state = m_noteState.find(id);
+    if (state == m_noteState.end()) {
+        // Forgotten meanwhile: deleted, or its folder is no longer the one in use.
+    } else if (!answer) {
         // One alert per run of failures; the typing stays dirty and the next save retries.
         const bool reported = m_saveFailuresReported.contains(id);
         m_saveFailuresReported.insert(id);
         if (!reported)
-            emit saveFailed(saved.error().description, id);
-        return false;
+            emit saveFailed(answer.error().description, id);
+    } else {
+        state->lastModified = answer.value();
+        // Typing that came after this text is still to be written.
+        if (m_revisions.value(id) == revision) {
+            state->isDirty = false;
+            m_unsaved.remove(id);
+        }
+        m_namedThisRun.unite(Attachments::referenced(text));
+        m_digests.insert(id, OutsideEdit::digest(text));
+        m_saveFailuresReported.remove(id);
+        if (deletedElsewhere)
+            emit this->deletedElsewhere(id);
+        emit saved(id);
     }
-    // A listener may have spun the event loop; look the state up again.
-    const auto written = m_noteState.find(id);
-    if (written != m_noteState.end()) {
-        written->isDirty = false;
-        written->lastModified = saved.value();
-    }
-    m_namedThisRun.unite(Attachments::referenced(text));
-    m_digests.insert(id, OutsideEdit::digest(text));
-    m_unsaved.remove(id);
-    m_saveFailuresReported.remove(id);
-    if (outside.kind == OutsideEdit::deleted)
-        emit deletedElsewhere(id);
-    emit this->saved(id);
-    return true;
+    if (m_outstanding == 0)
+        answerWaiters();
 }
 
-bool NoteSaver::flush(const QString &id)
+void NoteSaver::answerWaiters()
+{
+    // A waiter may ask for more writes, and wait again.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_waitingForWrites);
+    for (const std::function<void()> &then : waiting)
+        then();
+}
+
+void NoteSaver::whenWritten(std::function<void()> then)
+{
+    if (m_outstanding == 0)
+        then();
+    else
+        m_waitingForWrites.push_back(std::move(then));
+}
+
+void NoteSaver::flush(const QString &id)
 {
     cancelPending(id);
     const auto state = m_noteState.constFind(id);
     if (state == m_noteState.constEnd() || !state->isDirty)
-        return true;
+        return;
     const auto text = m_unsaved.constFind(id);
     if (text == m_unsaved.constEnd())
-        return true;
-    return commit(*text, id);
+        return;
+    commit(*text, id);
 }
 
-bool NoteSaver::flushAll()
+void NoteSaver::flushAll()
 {
-    bool saved = true;
     for (const QString &id : m_unsaved.keys())
-        saved = flush(id) && saved;
-    return saved;
+        flush(id);
+}
+
+bool NoteSaver::flushAndWait(QDeadlineTimer deadline)
+{
+    flushAll();
+    const bool idle = m_writer->settle(deadline);
+    return idle && m_unsaved.isEmpty();
+}
+
+bool NoteSaver::flushBeforeQuitting(std::chrono::milliseconds bound)
+{
+    if (flushAndWait(QDeadlineTimer(bound)))
+        return true;
+    const QStringList pending = m_writer->pendingPaths();
+    if (!pending.isEmpty())
+        std::fprintf(stderr, "varnel: after %.1f s the disk has still not taken %s; waiting for it\n",
+                     std::chrono::duration<double>(bound).count(),
+                     qPrintable(pending.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool NoteSaver::isDirty(const QString &id) const

@@ -1,10 +1,12 @@
 #include "panel/NoteSheet.h"
 
+#include "model/AttachmentImages.h"
 #include "model/Attachments.h"
 #include "model/NoteError.h"
 #include "model/NoteStore.h"
 #include "model/Search.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/Announcement.h"
 #include "panel/FolderReconciler.h"
 #include "panel/NoteSaver.h"
@@ -21,7 +23,7 @@ namespace varnel {
 
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
-      m_index(store), m_notices(store), m_folder(new FolderReconciler(store, saver, this)),
+      m_index(store, &saver->writer()), m_notices(store), m_folder(new FolderReconciler(store, saver, this)),
       m_loader(new NoteTextLoader(this)), m_view(new SheetView(m_notes, chrome, this))
 {
     if (!m_now)
@@ -70,7 +72,11 @@ void NoteSheet::setStore(NoteStore *store)
 
 void NoteSheet::writeIndexBack()
 {
-    m_index.write();
+    QPointer<NoteSheet> self(this);
+    m_index.write([self] {
+        if (self)
+            emit self->statusChanged();
+    });
     // Changes made elsewhere came in with the write; shown once the change at hand is done.
     if (m_index.takeMergedOnWrite())
         QMetaObject::invokeMethod(this, &NoteSheet::showMergedIndex, Qt::QueuedConnection);
@@ -328,6 +334,8 @@ void NoteSheet::reconcileWithDisk()
 
 void NoteSheet::reloadChangedOnDisk()
 {
+    // An image file that was missing may be there now.
+    AttachmentImages::shared().retryMissing();
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
         if (m_folder->changedOnDisk(m_notes[i].id)) {
             loadContents(i);
@@ -644,13 +652,24 @@ void NoteSheet::deleteNote(const QString &id)
 {
     if (!m_index.index().position(id))
         return;
-    // The typing of a note being deleted is not written.
+    // The typing of a note being deleted is not written: a save of it still waiting for the
+    // writer gives way to the delete, and one already under way is done before it.
     m_saver->cancelPending(id);
     forgetFileDates();
-    if (!m_store->deleteNote(id)) {
-        emit failed(NoteError::couldNotDelete().description, id);
-        return;
-    }
+    const NoteStore store = *m_store;
+    QPointer<NoteSheet> self(this);
+    m_saver->writer().enqueue(
+        store.url(id).value_or(store.directory() + u'/' + id),
+        [store, id]() -> WriteQueue::Answer {
+            if (!store.deleteNote(id))
+                return NoteError::couldNotDelete();
+            return std::optional<QDateTime>();
+        },
+        [self, id](const WriteQueue::Answer &answer) {
+            // The file is still there: the next reconcile brings the note back.
+            if (self && !answer)
+                emit self->failed(answer.error().description, id);
+        });
     m_index.edit().remove(id);
     writeIndexBack();
     m_saver->forget(id);

@@ -1,5 +1,6 @@
 #include "panel/PanelController.h"
 
+#include "model/Config.h"
 #include "model/Markdown.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -728,27 +730,20 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
     m_window->apply(now);
     m_chrome->apply(now);
 
-    // Measured against what the sheet shows, not against the old settings: a change that was
-    // refused while a note could not be saved is tried again with the next change.
-    const bool changedNotesDirectory =
-        QDir::cleanPath(QDir(now.resolvedNotesDirectory()).absolutePath()) != m_store->directory();
-    const bool changedListStyle = now.resolvedListStyle() != m_sheet->style();
-    if (changedNotesDirectory || changedListStyle) {
-        // Rebuilding the sheet throws away typing that could not be saved.
-        const bool saved = m_saver->flushAll();
-        if (saved && changedNotesDirectory) {
-            m_store = std::make_unique<NoteStore>(now.resolvedNotesDirectory());
-            m_saver->forgetAll();
-            m_saver->setStore(m_store.get());
-            m_sheet->setStore(m_store.get());
-            m_folderWatch->setDirectory(m_store->directory());
-            m_sheet->reloadNotes(false);
-        } else if (saved) {
-            m_sheet->rebuildCards(false);
-        } else {
-            m_sheet->applyFonts();
-            refreshStatusBar();
-            refuseStructuralChange(changedNotesDirectory);
+    if (changesSheet(now)) {
+        // Rebuilding the sheet throws away typing that could not be saved, so the change
+        // waits for the writer to say whether all of it is on the disk.
+        m_saver->flushAll();
+        // One wait however many changes come meanwhile: the rebuild takes the latest.
+        if (!m_rebuildWaiting) {
+            m_rebuildWaiting = true;
+            QPointer<PanelController> self(this);
+            m_saver->whenWritten([self] {
+                if (!self)
+                    return;
+                self->m_rebuildWaiting = false;
+                self->rebuildForSettings();
+            });
         }
     } else if (now.fontName != old.fontName || now.fontSize != old.fontSize ||
                now.defaultNoteRows != old.defaultNoteRows) {
@@ -774,6 +769,38 @@ void PanelController::settingsChanged(const Settings &old, const Settings &now)
 
     if (!m_isShown)
         m_hotEdge->rearm();
+}
+
+bool PanelController::changesSheet(const Settings &now) const
+{
+    // Measured against what the sheet shows, not against the old settings: a change that was
+    // refused while a note could not be saved is tried again with the next change.
+    return QDir::cleanPath(QDir(now.resolvedNotesDirectory()).absolutePath()) != m_store->directory() ||
+           now.resolvedListStyle() != m_sheet->style();
+}
+
+void PanelController::rebuildForSettings()
+{
+    const Settings &now = settings();
+    if (!changesSheet(now))
+        return;
+    const bool changedNotesDirectory =
+        QDir::cleanPath(QDir(now.resolvedNotesDirectory()).absolutePath()) != m_store->directory();
+    const bool saved = m_saver->unsavedIDs().isEmpty();
+    if (saved && changedNotesDirectory) {
+        m_store = std::make_unique<NoteStore>(now.resolvedNotesDirectory());
+        m_saver->forgetAll();
+        m_saver->setStore(m_store.get());
+        m_sheet->setStore(m_store.get());
+        m_folderWatch->setDirectory(m_store->directory());
+        m_sheet->reloadNotes(false);
+    } else if (saved) {
+        m_sheet->rebuildCards(false);
+    } else {
+        m_sheet->applyFonts();
+        refreshStatusBar();
+        refuseStructuralChange(changedNotesDirectory);
+    }
 }
 
 void PanelController::accessibilityDisplayChanged()
@@ -828,7 +855,7 @@ void PanelController::refuseStructuralChange(bool changedNotesDirectory)
 
 void PanelController::terminate()
 {
-    m_saver->flushAll();
+    (void)m_saver->flushBeforeQuitting(Config::quitWriteBound);
     removeKeyMonitor();
     m_dismissal->removeDropWatch();
     m_hotEdge->disarm();

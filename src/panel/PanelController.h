@@ -129,6 +129,10 @@ signals:
 
 private:
     void settingsChanged(const Settings &old, const Settings &now);
+    // Whether the settings ask for another folder or list style than the sheet shows.
+    bool changesSheet(const Settings &now) const;
+    // Carries out such a change once the notes' typing is on the disk, or refuses it.
+    void rebuildForSettings();
     void accessibilityDisplayChanged();
     void slidOut();
     double naturalHeight() const;
@@ -170,6 +174,8 @@ private:
     std::optional<bool> m_showAfterReading;
     bool m_isPresenting = false;
     bool m_keyMonitorInstalled = false;
+    // A change of folder or list style waits for the writer's answers.
+    bool m_rebuildWaiting = false;
     CommandTable m_commands;
 };
 

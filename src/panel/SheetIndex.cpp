@@ -2,6 +2,7 @@
 
 #include "model/IndexMerge.h"
 #include "model/NoteStore.h"
+#include "model/WriteQueue.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,39 +11,66 @@
 
 namespace varnel {
 
+SheetIndex::SheetIndex(NoteStore *store, WriteQueue *writer)
+    : m_store(store), m_writer(writer ? writer : &WriteQueue::shared())
+{}
+
 void SheetIndex::load()
 {
     m_base = m_store->readIndexFile();
-    m_file = m_base;
+    m_written->file = m_base;
     m_index = m_store->loadIndex();
 }
 
-void SheetIndex::write()
+void SheetIndex::write(std::function<void()> answered)
 {
     if (takeInOutsideChanges())
         m_mergedOnWrite = true;
     // The file holds this already. Writing it again would still look like a change to a
     // sync tool, which would carry it to the other machine and back.
-    if (m_file && m_index == *m_file && QFileInfo(m_store->indexPath()).isFile()) {
-        m_writeFailed = false;
+    if (m_written->pending == 0 && m_written->file && m_index == *m_written->file &&
+        QFileInfo(m_store->indexPath()).isFile()) {
+        m_written->failed = false;
+        if (answered)
+            answered();
         return;
     }
-    m_writeFailed = !m_store->saveIndex(m_index);
-    if (!m_writeFailed)
-        m_file = m_index;
+    // Behind every note file asked for before it, which it may name; a newer index that
+    // comes while this one waits takes its place there.
+    // A list of its own: a copy sharing the sheet's would be read there while this thread
+    // goes on changing flags in place once the writer lets go of it.
+    NoteIndex index;
+    index.notes = QList<NoteRef>(m_index.notes.cbegin(), m_index.notes.cend());
+    ++m_written->pending;
+    m_writer->enqueue(
+        m_store->indexPath(),
+        [store = *m_store, index]() -> WriteQueue::Answer {
+            if (!store.saveIndex(index))
+                return Error{QStringLiteral("The index could not be written.")};
+            return std::optional<QDateTime>();
+        },
+        [written = m_written, index, answered = std::move(answered)](const WriteQueue::Answer &answer) {
+            --written->pending;
+            written->failed = !answer.ok();
+            if (answer.ok())
+                written->file = index;
+            if (answered)
+                answered();
+        },
+        WriteQueue::Coalescing::moveToEnd);
 }
 
 bool SheetIndex::takeInOutsideChanges()
 {
     const std::optional<NoteIndex> file = m_store->readIndexFile();
     const QStringList copies = m_store->indexConflictCopies();
-    if ((!file || file == m_file) && copies.isEmpty())
+    if ((!file || file == m_written->file) && copies.isEmpty())
         return false;
     const NoteIndex base = m_base.value_or(NoteIndex{});
-    NoteIndex merged = file && file != m_file ? IndexMerge::merged(base, m_index, *file) : m_index;
+    NoteIndex merged = file && file != m_written->file ? IndexMerge::merged(base, m_index, *file) : m_index;
     if (file) {
         m_base = file;
-        m_file = file;
+        m_written->file = file;
     }
     for (const QString &copy : copies) {
         // Another machine's version that lost to the file: merged like the file, then

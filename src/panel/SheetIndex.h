@@ -3,18 +3,23 @@
 #include "model/NoteIndex.h"
 
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace varnel {
 
 class NoteStore;
+class WriteQueue;
 
 // The sheet's copy of the index (notes.json): the order of the notes and their flags as the
-// file keeps them. Every write of the index from the panel goes through `write`.
+// file keeps them. Every write of the index from the panel goes through `write`, which hands
+// it to the writer thread behind the note files asked for before it.
 class SheetIndex {
 public:
-    explicit SheetIndex(NoteStore *store) : m_store(store) {}
+    // Without a writer the program's shared one is used.
+    explicit SheetIndex(NoteStore *store, WriteQueue *writer = nullptr);
 
     void setStore(NoteStore *store) { m_store = store; }
     const NoteIndex &index() const { return m_index; }
@@ -23,10 +28,11 @@ public:
     void replace(NoteIndex index) { m_index = std::move(index); }
     // Reads the index from the folder.
     void load();
-    // Writes the index to the folder; whether it failed is kept for the status line. What
-    // another program or machine changed in the file since this program last read or wrote
-    // it is merged in first, never overwritten.
-    void write();
+    // Writes the index to the folder; whether it failed is kept for the status line, and
+    // `answered` is called (on this thread) once the writer has said. What another program
+    // or machine changed in the file since this program last read or wrote it is merged in
+    // first, never overwritten.
+    void write(std::function<void()> answered = {});
     // Merges what changed in the index file since this program last read or wrote it (and
     // any copies a sync tool kept aside, which then go to the Trash) into this copy, not
     // reconciled with the files. True when this copy changed.
@@ -34,7 +40,7 @@ public:
     // The copy changed by a merge that a write made; the sheet has yet to show it. Cleared
     // by asking.
     bool takeMergedOnWrite() { return std::exchange(m_mergedOnWrite, false); }
-    bool writeFailed() const { return m_writeFailed; }
+    bool writeFailed() const { return m_written->failed; }
 
     bool isHidden(const QString &id) const;
     QStringList hiddenIDs() const;
@@ -44,15 +50,24 @@ public:
 
 private:
     NoteStore *m_store;
+    WriteQueue *m_writer;
     NoteIndex m_index;
     // The file's content when this program last read it: the last version known to be
     // shared with whoever else writes the file, which merges start from. Its own writes do
     // not move it: another machine may write a version of its own before it sees them.
     // Nothing when there was no readable file.
     std::optional<NoteIndex> m_base;
-    // What the file holds as far as this program knows: what it last read or wrote.
-    std::optional<NoteIndex> m_file;
-    bool m_writeFailed = false;
+    // What the writer has said, shared with the answers on their way, which may come after
+    // the sheet is gone.
+    struct Written {
+        bool failed = false;
+        // What the file holds as far as this program knows: what it last read or wrote.
+        std::optional<NoteIndex> file;
+        // Writes asked for and not answered yet: until they are, the file is not what
+        // this program last asked for.
+        int pending = 0;
+    };
+    std::shared_ptr<Written> m_written = std::make_shared<Written>();
     bool m_mergedOnWrite = false;
 };
 

@@ -3,8 +3,8 @@
 #include "platform/DBusAutomationBus.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/PortalDesktopSettings.h"
-#include "platform/PortalGlobalHotKeys.h"
 #include "platform/QtScreens.h"
+#include "platform/WaylandGlobalHotKeys.h"
 #include "platform/X11GlobalHotKeys.h"
 #include "platform/X11GlobalPointer.h"
 #include "platform/XdgAutostartLoginItem.h"
@@ -17,9 +17,11 @@ namespace {
 // where it has them, reach every window.
 GlobalHotKeys *systemHotKeys()
 {
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        PortalGlobalHotKeys::available(QDBusConnection::sessionBus()))
-        return new PortalGlobalHotKeys();
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        auto *keys = new WaylandGlobalHotKeys();
+        keys->ask(QDBusConnection::sessionBus());
+        return keys;
+    }
     return new X11GlobalHotKeys();
 }
 

@@ -104,17 +104,6 @@ PortalGlobalHotKeys::PortalGlobalHotKeys(QDBusConnection connection, QObject *pa
                          QStringLiteral("ShortcutsChanged"), this, SLOT(shortcutsChanged(QDBusMessage)));
 }
 
-bool PortalGlobalHotKeys::available(const QDBusConnection &connection)
-{
-    if (!connection.isConnected())
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(portalString(service), portalString(path),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get << portalString(interface) << QStringLiteral("version");
-    return connection.call(get, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
-}
-
 std::optional<QString> PortalGlobalHotKeys::trigger(quint32 keyCode, quint32 carbonModifiers)
 {
     const std::optional<quint32> keysym = KeyCodes::toKeysym(quint16(keyCode));

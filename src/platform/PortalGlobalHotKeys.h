@@ -47,10 +47,6 @@ public:
     explicit PortalGlobalHotKeys(QDBusConnection connection = QDBusConnection::sessionBus(),
                                  QObject *parent = nullptr);
 
-    // Whether the portal on this bus has the GlobalShortcuts interface. Blocks for one
-    // call; asked once at start.
-    static bool available(const QDBusConnection &connection);
-
     void installHandler(Handler handler) override;
     bool registerKey(quint32 id, quint32 keyCode, quint32 carbonModifiers) override;
     void unregisterKey(quint32 id) override;

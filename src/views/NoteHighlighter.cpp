@@ -91,6 +91,25 @@ NoteHighlighter::NoteHighlighter(QTextDocument *document, QTextEdit *view)
     m_images = InlineImage::spans(m_text);
     m_narrowedThisPass.setSingleShot(true);
     m_narrowedThisPass.setInterval(0);
+    // Images are decoded on the loader's thread: their lines take their size when they come.
+    AttachmentImages &images = AttachmentImages::shared();
+    connect(&images, &AttachmentImages::imageArrived, this, [this](const QString &path) {
+        if (showsImage(path)) {
+            refreshImageLines();
+            if (m_view)
+                m_view->viewport()->update();
+        }
+    });
+    connect(&images, &AttachmentImages::scaledArrived, this, [this](const QString &path) {
+        if (m_view && showsImage(path))
+            m_view->viewport()->update();
+    });
+}
+
+bool NoteHighlighter::showsImage(const QString &path) const
+{
+    return std::any_of(m_images.cbegin(), m_images.cend(),
+                       [&path](const ImageSpan &image) { return image.path == path; });
 }
 
 void NoteHighlighter::readText()
@@ -104,6 +123,7 @@ void NoteHighlighter::setAttachmentsBase(const std::optional<QString> &base)
     if (m_attachmentsBase == base)
         return;
     m_attachmentsBase = base;
+    AttachmentImages::shared().retryMissing();
     refreshImageLines();
 }
 
@@ -185,6 +205,13 @@ void NoteHighlighter::documentChanged(int position, int removed, int added)
     const bool hadLines = !m_markers.isEmpty() || !m_images.isEmpty();
     m_markers = Checkbox::updated(m_markers, edited, delta, m_text);
     m_images = InlineImage::updated(m_images, edited, delta, m_text);
+    // An image line typed or changed looks for its file again, found missing before or not.
+    for (const ImageSpan &image : std::as_const(m_images)) {
+        if (image.span.location <= edited.end() && image.span.end() >= edited.location) {
+            AttachmentImages::shared().retryMissing();
+            break;
+        }
+    }
     lastEditedRange = edited;
     lastEditDelta = delta;
     if (hadLines || !m_markers.isEmpty() || !m_images.isEmpty())
@@ -391,9 +418,13 @@ void NoteHighlighter::draw(QPainter *painter, const QRectF &exposed) const
         const QRectF rect = imageRect(m_images[i]);
         if (rect.isNull() || rect.height() <= 1)
             continue;
-        if (const auto image = AttachmentImages::shared().image(m_images[i].path, m_attachmentsBase))
-            painter->drawImage(rect, *image);
-        else
+        AttachmentImages &images = AttachmentImages::shared();
+        if (const auto image = images.image(m_images[i].path, m_attachmentsBase)) {
+            // The copy made for this size, once the loader has made it.
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+            const QSize pixels = (rect.size() * ratio).toSize();
+            painter->drawImage(rect, images.scaled(m_images[i].path, pixels).value_or(*image));
+        } else
             drawMissingImage(painter, rect, m_images[i].path);
     }
     painter->restore();

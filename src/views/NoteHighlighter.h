@@ -65,6 +65,8 @@ public:
     // The width images are scaled to: the available width when they were last laid out.
     qreal imageWidth() const { return m_imageWidth.value_or(availableImageWidth()); }
     QSizeF imageSize(const ImageSpan &image) const;
+    // Whether an image line of the note shows the image at `path`.
+    bool showsImage(const QString &path) const;
     // In document coordinates; empty while the line is not laid out.
     QRectF imageRect(const ImageSpan &image) const;
     QRectF checkboxRect(const CheckboxMarker &marker) const;

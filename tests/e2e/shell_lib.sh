@@ -139,3 +139,41 @@ prefer_dark() {
     bg_start "$portal" "$PROBE" portal org.freedesktop.appearance color-scheme u 1
     wait_for 10 grep -qx serving "$portal" || fail "the fake portal did not start: $(cat "$portal.err" 2>/dev/null)"
 }
+
+# The Settings window, named after its pane, and the panel beside it.
+# settings_window NAME: the id of the Settings window showing that pane.
+settings_window() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n1; }
+# panel_window_beside_settings: as lib.sh's panel_window, leaving out the Settings window,
+# which may be taller than the panel.
+panel_window_beside_settings() {
+    local id best= best_h=-1 HEIGHT
+    for id in $(app_windows); do
+        case "$(xdotool getwindowname "$id")" in General | Appearance | Notes) continue ;; esac
+        eval "$(xdotool getwindowgeometry --shell "$id" | grep '^HEIGHT=')"
+        if [ "$HEIGHT" -gt "$best_h" ]; then best=$id best_h=$HEIGHT; fi
+    done
+    [ -n "$best" ] && echo "$best"
+}
+
+# accent_in PICTURE GEOMETRY: "X Y" of each accent pixel of that part of the picture.
+accent_in() {
+    convert "$1" -crop "$2" +repage txt:- | awk 'NR > 1 {
+        split($1, xy, /[,:]/); s = $2; gsub(/[()]/, "", s); split(s, c, ",")
+        if (c[3] > c[1] + 60 && c[3] > 150) print xy[1], xy[2] }'
+}
+
+# width_slider_handle PICTURE WX WY: "X Y" of the Width slider's handle on the screenshot
+# PICTURE of the Appearance pane, whose window's top left is WX,WY. The slider's groove is
+# filled in the accent colour up to the handle; the Width slider is the pane's first row:
+# the first accent pixels below the top of the window in the slider's column, 165 points
+# in (the form's margin, label column and spacing, and a little more). The keyboard must
+# not be on the slider, whose focus outlines its whole groove in the accent colour.
+width_slider_handle() {
+    local picture=$1 wx=$2 wy=$3 gy last
+    gy=$(accent_in "$picture" "1x300+$((wx + 165))+$wy" | head -n1 | cut -d' ' -f2)
+    [ -n "$gy" ] || fail "no slider groove found in the Appearance pane"
+    gy=$((wy + gy))
+    last=$(accent_in "$picture" "240x1+$((wx + 150))+$gy" | tail -n1 | cut -d' ' -f1)
+    [ -n "$last" ] || fail "no accent fill in the slider's row"
+    echo "$((wx + 150 + last + 6)) $gy"
+}

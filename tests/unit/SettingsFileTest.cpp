@@ -1,4 +1,5 @@
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,10 @@ protected:
         file.write(bytes);
     }
 
+    // What the file holds once the writer has done what it was asked.
     QByteArray contents() const
     {
+        varnel::WriteQueue::shared().settle();
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
@@ -121,6 +124,7 @@ TEST_F(ConfigFile, MissingFileIsCreatedByAChange)
 {
     EXPECT_TRUE(varnel::updateSettings(path(), [](Settings &s) { s.edge = Edge::left; }));
     EXPECT_EQ(varnel::settings().edge, Edge::left);
+    varnel::WriteQueue::shared().settle();
     const LoadOutcome reread = Settings::load(path());
     EXPECT_EQ(reread.kind, LoadOutcome::Kind::loaded);
     EXPECT_EQ(reread.settings, varnel::settings());
@@ -207,8 +211,12 @@ TEST_F(ConfigFile, FailedWriteKeepsTheChangeInMemory)
     const QString blocked = dir.filePath("config.json/config.json"); // its folder is a file
     EXPECT_EQ(Settings::load(blocked).kind, LoadOutcome::Kind::createdDefault);
     EXPECT_FALSE(Settings::defaults().write(blocked));
-    EXPECT_FALSE(varnel::updateSettings(blocked, [](Settings &s) { s.opacity = 0.1; }));
+    std::optional<bool> written;
+    EXPECT_TRUE(varnel::updateSettings(
+        blocked, [](Settings &s) { s.opacity = 0.1; }, [&written](bool ok) { written = ok; }));
     EXPECT_EQ(varnel::settings().opacity, 0.3);
+    varnel::WriteQueue::shared().settle();
+    EXPECT_EQ(written, false);
     EXPECT_EQ(contents(), "");
 }
 
@@ -295,4 +303,25 @@ TEST(SettingsFolders, DefaultFolderIsFixedForTheProcess)
     ScopedEnv changed("VARNEL_SUPPORT_DIR", "/somewhere/else");
     EXPECT_EQ(Settings::defaultNotesDirectory(), first);
     EXPECT_EQ(Settings::configPath(), first + "/config.json");
+}
+
+// A change made while an earlier one still waits for the disk builds on that one, not on
+// the older file: nothing of the first is lost.
+TEST(ConfigFileWriter, AChangeWhileAnotherWaitsBuildsOnIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.json"));
+    ASSERT_TRUE(Settings::defaults().write(path));
+    varnel::WriteQueue &writer = varnel::WriteQueue::shared();
+    writer.setDelay(std::chrono::milliseconds(200));
+    EXPECT_TRUE(varnel::updateSettings(path, [](Settings &s) { s.pinned = true; }));
+    EXPECT_TRUE(varnel::updateSettings(path, [](Settings &s) { s.fontSize = 20; }));
+    EXPECT_TRUE(varnel::settings().pinned);
+    EXPECT_EQ(varnel::settings().fontSize, 20);
+    writer.settle();
+    writer.setDelay(std::chrono::milliseconds(0));
+    const LoadOutcome stored = Settings::load(path);
+    EXPECT_TRUE(stored.settings.pinned);
+    EXPECT_EQ(stored.settings.fontSize, 20);
+    varnel::setSettings(Settings::defaults());
 }

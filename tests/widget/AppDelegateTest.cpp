@@ -7,6 +7,7 @@
 #include "app/settings/SettingsWindow.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/CommandTable.h"
 #include "panel/PanelController.h"
 #include "views/CommandPalette.h"
@@ -37,6 +38,8 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // What an earlier case handed to the writer lands before the folder starts over.
+        WriteQueue::shared().settle();
         QDir support(Settings::defaultNotesDirectory());
         support.removeRecursively();
         QDir().mkpath(support.path());

@@ -7,6 +7,7 @@
 #include "app/SetupWizard.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -62,6 +63,7 @@ TEST_F(AutomationTest, PanelCommandsReachTheController)
     EXPECT_TRUE(app.controller()->isShown());
     fake.automation.deliver(QStringLiteral("VarnelTogglePin"));
     EXPECT_TRUE(settings().pinned);
+    varnel::WriteQueue::shared().settle();
     QFile config(Settings::configPath());
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_TRUE(config.readAll().contains("\"pinned\" : true"));
@@ -230,6 +232,7 @@ TEST_F(AutomationTest, ResizeToResizesAndStoresTheWidthAndTheReportShowsTheChrom
     EXPECT_EQ(settings().panelSize, 400);
     fake.automation.deliver(QStringLiteral("VarnelResizeTo"), QStringLiteral("500"));
     EXPECT_EQ(app.controller()->panel()->width(), 500);
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(Settings::load().settings.panelSize, 500);
 
     fake.automation.deliver(QStringLiteral("VarnelReportState"));

@@ -20,6 +20,7 @@ TEST_F(DeleteConfirmationTest, CancellingTheDeletionOfAHiddenNoteHidesItAgainAnd
     controller->sheet().confirmDelete(QStringLiteral("D"));
     d = card("D");
     emit d->deleteRequested(d);
+    varnel::WriteQueue::shared().settle();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("D"))));
     EXPECT_TRUE(controller->sheet().hiddenNoteIDs().isEmpty());
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "E"}));

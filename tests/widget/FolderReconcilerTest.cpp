@@ -20,7 +20,7 @@ TEST_F(FolderReconcilerTest, AnUnreadableNoteIsReadOnlyAndNeverWrittenUntilItRea
 
     emit a->edited(a);
     EXPECT_FALSE(controller->saver().isSavePending(QStringLiteral("a")));
-    EXPECT_TRUE(controller->saver().flush(QStringLiteral("a")));
+    EXPECT_TRUE(saveNow(QStringLiteral("a")));
     controller->show();
     controller->hide();
     EXPECT_EQ(read(QStringLiteral("a")), broken);

@@ -5,6 +5,7 @@
 #include "app/HotKeyCenter.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@ class LaunchedProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // What an earlier case handed to the writer lands before the folder starts over.
+        varnel::WriteQueue::shared().settle();
         QDir support(varnel::Settings::defaultNotesDirectory());
         support.removeRecursively();
         QDir().mkpath(support.path());

@@ -1,6 +1,7 @@
 #include "views/NoteCard.h"
 
 #include "fakes/FakeDesktopSettings.h"
+#include "model/AttachmentImages.h"
 #include "views/Access.h"
 #include "views/DragHandle.h"
 #include "views/NoteHighlighter.h"
@@ -332,11 +333,15 @@ TEST(NoteCard, ImageLinesAreAsTallAsTheirImage)
     QDir(folder.path()).mkdir(QStringLiteral("attachments"));
     QImage image(200, 100, QImage::Format_ARGB32);
     image.fill(Qt::darkGreen);
-    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("attachments/pic.png"))));
+    // A name of its own: the shared cache knows images by the text that names them.
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("attachments/card-line.png"))));
     for (const ListStyle style : {ListStyle::rail, ListStyle::airy}) {
         auto card = makeCard(QString(), style);
         card->setAttachmentsBase(folder.path());
-        card->setText(QStringLiteral("above\n![](attachments/pic.png)\nbelow"), true);
+        card->setText(QStringLiteral("above\n![](attachments/card-line.png)\nbelow"), true);
+        (void)card->grab();
+        // Decoded on the loader's thread; the line takes the image's height when it comes.
+        AttachmentImages::shared().settle();
         (void)card->grab();
         // A line's height is how far down it puts the next one.
         const QTextBlock block = card->textView()->document()->findBlock(7);

@@ -57,7 +57,7 @@ TEST_F(NoteSaverTest, AFailedSaveAlertsOncePerRunOfFailures)
 
     breakFile();
     type(a, QStringLiteral("1"));
-    EXPECT_FALSE(controller->saver().flush(id));
+    EXPECT_FALSE(saveNow(id));
     ASSERT_EQ(alerts().size(), 1);
     EXPECT_EQ(alerts()[0]->text(), QStringLiteral("Could not save a.md"));
     EXPECT_TRUE(alerts()[0]->informativeText().endsWith(
@@ -66,16 +66,16 @@ TEST_F(NoteSaverTest, AFailedSaveAlertsOncePerRunOfFailures)
     EXPECT_TRUE(controller->saver().state(id)->isDirty);
 
     type(a, QStringLiteral("2"));
-    EXPECT_FALSE(controller->saver().flush(id));
+    EXPECT_FALSE(saveNow(id));
     EXPECT_EQ(alerts().size(), 1);
 
     mendFile();
-    EXPECT_TRUE(controller->saver().flush(id));
+    EXPECT_TRUE(saveNow(id));
     EXPECT_EQ(read(id), "x12");
 
     breakFile();
     type(a, QStringLiteral("3"));
-    EXPECT_FALSE(controller->saver().flush(id));
+    EXPECT_FALSE(saveNow(id));
     EXPECT_EQ(alerts().size(), 2);
 }
 
@@ -105,7 +105,7 @@ TEST_F(NoteSaverTest, TypingThatCannotBeSavedSurvivesReloadsRebuildsAndHiding)
         QFile::remove(path(id));
         QDir().mkpath(path(id));
         type(card("a"), QStringLiteral(" typed"));
-        ASSERT_FALSE(controller->saver().flush(id));
+        ASSERT_FALSE(saveNow(id));
 
         if (c.hideNote) {
             controller->sheet().hideNote(id);
@@ -123,7 +123,7 @@ TEST_F(NoteSaverTest, TypingThatCannotBeSavedSurvivesReloadsRebuildsAndHiding)
         EXPECT_TRUE(controller->saver().state(id)->isDirty);
 
         QDir(path(id)).removeRecursively();
-        EXPECT_TRUE(controller->saver().flush(id));
+        EXPECT_TRUE(saveNow(id));
         EXPECT_EQ(read(id), "x typed");
         for (QMessageBox *alert : alerts())
             delete alert;
@@ -260,7 +260,7 @@ TEST_F(NoteSaverTest, ImagesThatUndoCanBringBackAreNotSwept)
             ASSERT_TRUE(QTest::qWaitFor([&] { return view->noteText().contains(u'!'); }, 2000));
             image = *Attachments::referenced(view->noteText()).begin();
             ageAttachment(image);
-            ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+            ASSERT_TRUE(saveNow(QStringLiteral("a")));
         }
         const QString withImage = view->noteText();
 
@@ -270,7 +270,7 @@ TEST_F(NoteSaverTest, ImagesThatUndoCanBringBackAreNotSwept)
         line.removeSelectedText();
         EXPECT_EQ(view->noteText(), QStringLiteral("text\n"));
         now = now.addSecs(61);
-        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        ASSERT_TRUE(saveNow(QStringLiteral("a")));
         controller->saver().attachmentQueue().waitForIdle();
         EXPECT_EQ(read(QStringLiteral("a")), "text\n");
         EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
@@ -279,7 +279,7 @@ TEST_F(NoteSaverTest, ImagesThatUndoCanBringBackAreNotSwept)
 
         view->undo();
         EXPECT_EQ(view->noteText(), withImage);
-        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        ASSERT_TRUE(saveNow(QStringLiteral("a")));
         EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("a"))), withImage);
         EXPECT_TRUE(QFileInfo::exists(*store.attachmentURL(image)));
     }

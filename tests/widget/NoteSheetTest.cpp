@@ -129,8 +129,10 @@ TEST_F(NoteSheetTest, CollapsingIsKeptInTheIndex)
 {
     startWithExampleSheet();
     controller->sheet().toggleCollapsed(QStringLiteral("A"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_TRUE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
     controller->sheet().toggleCollapsed(QStringLiteral("A"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_FALSE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
     controller->sheet().toggleCollapsed(QStringLiteral("no-such-note"));
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));

@@ -1,5 +1,6 @@
 #include "views/NoteTextView.h"
 
+#include "model/AttachmentImages.h"
 #include "model/NoteStore.h"
 #include "views/NoteHighlighter.h"
 
@@ -59,6 +60,10 @@ struct TextViewFixture : ::testing::Test {
     {
         QApplication::processEvents();
         (void)view.grab(); // lays out and paints everything
+        // The images it asked for are decoded on the loader's thread; their lines take
+        // their size when they come.
+        AttachmentImages::shared().settle();
+        (void)view.grab();
     }
 
     // The x of a character's leading edge, in document coordinates.

@@ -7,6 +7,7 @@
 #include "model/NoteIndex.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
@@ -45,6 +46,7 @@ void changeSettings(const std::function<void(Settings &)> &change)
 // panelSize as config.json holds it; nothing when the file has no such key.
 std::optional<double> storedPanelSize()
 {
+    varnel::WriteQueue::shared().settle();
     QFile file(Settings::configPath());
     if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("panelSize"))
         return std::nullopt;
@@ -108,6 +110,7 @@ protected:
     }
     QMessageBox *refusal() const
     {
+        varnel::WriteQueue::shared().settle();
         QCoreApplication::processEvents();
         return panel()->findChild<QMessageBox *>(QStringLiteral("refusalAlert"));
     }
@@ -397,6 +400,7 @@ TEST_F(PanelChromeTest, StatusLineCountsTheNotesAndWarnsWhileTheIndexCannotBeWri
     start().show();
     EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("0 notes"));
     controller->sheet().createNote(QStringLiteral("one"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("1 note"));
 
     // notes.json cannot be replaced while a folder stands in its place.
@@ -404,11 +408,13 @@ TEST_F(PanelChromeTest, StatusLineCountsTheNotesAndWarnsWhileTheIndexCannotBeWri
     QFile::remove(index);
     QDir().mkpath(index);
     controller->sheet().createNote(QStringLiteral("two"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(controller->chrome().statusText(),
               QStringLiteral("\u26A0\uFE0E Note order could not be saved"));
 
     QDir(index).removeRecursively();
     controller->sheet().createNote(QStringLiteral("three"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("3 notes"));
 }
 

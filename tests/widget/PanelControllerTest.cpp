@@ -3,6 +3,7 @@
 #include "TextsRead.h"
 #include "fakes/FakePlatform.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/NotePanel.h"
 #include "panel/PanelFrames.h"
 #include "views/Access.h"
@@ -234,6 +235,7 @@ TEST_F(PanelControllerTest, PinnedPanelStaysWhenItLosesTheFocus)
     controller->showPinned();
     EXPECT_TRUE(controller->isShown());
     EXPECT_TRUE(settings().pinned);
+    varnel::WriteQueue::shared().settle();
     QFile config(Settings::configPath());
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_TRUE(config.readAll().contains("\"pinned\" : true"));
@@ -507,6 +509,7 @@ TEST_F(PanelControllerTest, GripDragAcrossAMonitorBoundaryKeepsThePanelOnItsScre
         QTest::mouseRelease(grip, Qt::LeftButton, {}, end);
         EXPECT_EQ(panel()->geometry(), c.duringDrag) << "the release places it on the same screen";
         EXPECT_EQ(settings().panelSize, c.stored);
+        varnel::WriteQueue::shared().settle();
         EXPECT_EQ(Settings::load().settings.panelSize, c.stored) << "the drag stores what the screen shows";
         controller->hide();
     }

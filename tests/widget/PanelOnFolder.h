@@ -4,6 +4,7 @@
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/PanelController.h"
 
 #include <QDateTime>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        varnel::WriteQueue::shared().settle();
         QFile::remove(varnel::Settings::configPath());
         varnel::Settings s = varnel::Settings::defaults();
         s.animationDuration = 0;
@@ -36,6 +38,8 @@ protected:
     void TearDown() override
     {
         controller.reset();
+        // Nothing of this test reaches the disk after it.
+        varnel::WriteQueue::shared().settle();
         varnel::setSettings(varnel::Settings::defaults());
         QFile::remove(varnel::Settings::configPath());
     }

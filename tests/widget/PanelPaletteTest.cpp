@@ -2,6 +2,7 @@
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/DismissalPolicy.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
@@ -71,6 +72,7 @@ protected:
     }
     QStringList indexCollapsed() const
     {
+        varnel::WriteQueue::shared().settle();
         QStringList out;
         for (const NoteRef &ref : NoteStore(folder.path()).loadIndex().notes) {
             if (ref.collapsed)
@@ -138,6 +140,7 @@ TEST_F(PanelPaletteTest, CommandsActOnTheFocusedNote)
     EXPECT_EQ(controller->sheet().visibleNoteIDs(), QStringList({"P", "B", "A", "C"}));
     choose(QStringLiteral("book"), QStringLiteral("Bookmark note"));
     EXPECT_EQ(controller->sheet().visibleNoteIDs().first(2), QStringList({"P", "B"}));
+    varnel::WriteQueue::shared().settle();
     EXPECT_TRUE(NoteStore(folder.path()).loadIndex().isPinned(QStringLiteral("B")));
     choose(QStringLiteral("groceries for the week"),
            QStringLiteral("New note \u201Cgroceries for \u2026\u201D"));

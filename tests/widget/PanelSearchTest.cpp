@@ -5,6 +5,7 @@
 #include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "model/Timestamp.h"
+#include "model/WriteQueue.h"
 #include "panel/Announcement.h"
 #include "panel/KeyAction.h"
 #include "panel/NotePanel.h"
@@ -271,7 +272,7 @@ TEST_F(PanelSearchTest, ATimestampIsOneEditToUndoAndIsSavedLikeTyping)
         QStringLiteral("bread") + formatTimestamp(now, settings().timestampFormat) + "\n";
     EXPECT_EQ(card("C")->text(), expected);
     EXPECT_TRUE(panel.saver().isDirty(QStringLiteral("C")));
-    panel.saver().flushAll();
+    panel.saver().flushAndWait();
     QFile file(folder.filePath(QStringLiteral("C.md")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
@@ -312,6 +313,7 @@ TEST_F(PanelSearchTest, FontSizeStepsStayWithinEightToFortyEight)
     EXPECT_EQ(settings().fontSize, 48);
 
     // A malformed config.json takes nothing, but the size holds for this run.
+    varnel::WriteQueue::shared().settle();
     QFile config(Settings::configPath());
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("{ not json");

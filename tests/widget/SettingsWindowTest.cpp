@@ -6,6 +6,7 @@
 #include "app/settings/SegmentedControl.h"
 #include "app/settings/ValueSlider.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "views/PanelChrome.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,7 @@ namespace {
 
 QByteArray configText()
 {
+    varnel::WriteQueue::shared().settle();
     QFile file(Settings::configPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -55,6 +57,8 @@ class SettingsWindowTest : public ::testing::Test {
 public:
     void SetUp() override
     {
+        // What an earlier case handed to the writer lands before the files start over.
+        varnel::WriteQueue::shared().settle();
         QDir().mkpath(Settings::defaultNotesDirectory());
         QFile::remove(SettingsWindow::stateFilePath());
         setSettings(Settings::defaults());
@@ -138,6 +142,7 @@ TEST_F(SettingsWindowTest, EachControlWritesItsFieldThroughToConfigJson)
         c.expect(expected);
         c.act(*this);
         EXPECT_EQ(settings(), expected) << c.name;
+        varnel::WriteQueue::shared().settle();
         const LoadOutcome stored = Settings::load();
         EXPECT_EQ(stored.kind, LoadOutcome::Kind::loaded) << c.name;
         EXPECT_EQ(stored.settings, expected) << c.name << "\n" << configText().toStdString();
@@ -268,6 +273,7 @@ TEST_F(SettingsWindowTest, PanesAreSelectedByNameIgnoringCaseAndRemembered)
 
     // A click on the bar's button is a selection too, and the next window opens on it.
     window->findChild<QAbstractButton *>(QStringLiteral("pane.Notes"))->click();
+    varnel::WriteQueue::shared().settle();
     window = std::make_unique<SettingsWindow>();
     EXPECT_EQ(window->currentPane(), QStringLiteral("Notes"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Notes"));
@@ -314,6 +320,7 @@ TEST_F(SettingsWindowTest, CancellingTheFolderChooserChangesNothing)
     ASSERT_NE(window->folderChooser(), nullptr);
     emit window->folderChooser()->fileSelected(elsewhere.path());
     EXPECT_EQ(settings().notesDirectory, elsewhere.path());
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(Settings::load().settings.notesDirectory, elsewhere.path());
     EXPECT_EQ(control<QLabel>("notesPath")->toolTip(), elsewhere.path());
 }
@@ -492,6 +499,7 @@ TEST_F(ProgramSettingsTest, RecordingTheCurrentHotKeyRecordsItAndANewOneReplaces
     recorder->click();
     QTest::keyClick(recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(settings().hotKey, QStringLiteral("ctrl+opt+k"));
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(Settings::load().settings.hotKey, QStringLiteral("ctrl+opt+k"));
     EXPECT_EQ(center.pauseCount(), 0);
     EXPECT_FALSE(fake.hotKeys.press(e, ctrlOpt));

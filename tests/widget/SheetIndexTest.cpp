@@ -1,6 +1,7 @@
 #include "panel/SheetIndex.h"
 
 #include "model/NoteStore.h"
+#include "model/WriteQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ TEST(SheetIndex, WritesTheFileAndKeepsWhetherTheWriteFailed)
     SheetIndex index(&store);
     index.edit().insertNewest(NoteRef(QStringLiteral("a")));
     index.write();
+    varnel::WriteQueue::shared().settle();
     EXPECT_FALSE(index.writeFailed());
     SheetIndex reread(&store);
     reread.load();
@@ -52,6 +54,7 @@ TEST(SheetIndex, WritesTheFileAndKeepsWhetherTheWriteFailed)
     QFile::remove(folder.filePath(QStringLiteral("notes.json")));
     ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("notes.json"))));
     index.write();
+    varnel::WriteQueue::shared().settle();
     EXPECT_TRUE(index.writeFailed());
 }
 

@@ -8,6 +8,7 @@
 #include "model/NoteStore.h"
 #include "model/Search.h"
 #include "model/Settings.h"
+#include "model/WriteQueue.h"
 #include "panel/Announcement.h"
 #include "panel/AttachmentQueue.h"
 #include "panel/NotePanel.h"
@@ -89,8 +90,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(now.addDays(-2), QFileDevice::FileModificationTime));
     }
+    // What the file holds once the writer has done what it was asked.
     QByteArray read(const QString &id) const
     {
+        varnel::WriteQueue::shared().settle();
         QFile file(path(id));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
@@ -109,8 +112,18 @@ protected:
         start();
     }
 
+    // Hands the note's typing to the writer and waits for its answer: true when the typing
+    // is in the file.
+    bool saveNow(const QString &id)
+    {
+        controller->saver().flush(id);
+        controller->saver().writer().settle();
+        return !controller->saver().isDirty(id);
+    }
+
     QStringList storedOrder() const
     {
+        varnel::WriteQueue::shared().settle();
         QStringList ids;
         for (const NoteRef &ref : NoteStore(folder.path()).loadIndex().notes)
             ids << ref.id;

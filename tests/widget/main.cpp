@@ -1,6 +1,18 @@
+#include "model/WriteQueue.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// What a test handed to the writer is on the disk, and answered, before the next test
+// begins: no file of one test lands in the folders of the next.
+class SettleWrites : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { varnel::WriteQueue::shared().settle(); }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -10,5 +22,6 @@ int main(int argc, char **argv)
     qputenv("VARNEL_SUPPORT_DIR", support.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SettleWrites);
     return RUN_ALL_TESTS();
 }

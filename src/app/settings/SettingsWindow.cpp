@@ -9,6 +9,7 @@
 #include "model/PlatformText.h"
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
+#include "model/WriteQueue.h"
 #include "platform/DesktopSettings.h"
 #include "views/Access.h"
 #include "views/SymbolIcon.h"
@@ -27,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -202,7 +205,13 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     paneSelected(m_panes->currentIndex());
 }
 
-SettingsWindow::~SettingsWindow() = default;
+SettingsWindow::~SettingsWindow()
+{
+    // The field loses the keyboard as the window's children go, after the window's own
+    // members (the commit timer among them): its editingFinished must not reach them.
+    if (m_timestampField)
+        m_timestampField->disconnect(this);
+}
 
 const QStringList &SettingsWindow::paneNames()
 {
@@ -262,7 +271,16 @@ void SettingsWindow::paneSelected(int index)
         button->setFocusPolicy(m_paneButtons->id(button) == index ? Qt::StrongFocus : Qt::ClickFocus);
     const QString name = paneNames().value(index);
     setWindowTitle(name);
-    QSettings(stateFilePath(), QSettings::IniFormat).setValue(lastPaneKey, name);
+    // Remembered by the writer thread: QSettings flushes its file to the disk.
+    const QString path = stateFilePath();
+    WriteQueue::shared().enqueue(path, [path, name]() -> WriteQueue::Answer {
+        QSettings state(path, QSettings::IniFormat);
+        state.setValue(lastPaneKey, name);
+        state.sync();
+        if (state.status() != QSettings::NoError)
+            return Error{QStringLiteral("The window's state could not be written.")};
+        return std::optional<QDateTime>();
+    });
     // Only the height changes, so the window's top edge stays where it is, unless the
     // taller window would then reach below its screen: it moves up just enough.
     setFixedSize(windowWidth, fittedHeight(name));
@@ -490,13 +508,23 @@ void SettingsWindow::controlChanged(const QString &key)
         const bool on = qobject_cast<QCheckBox *>(m_controls.value(key))->isChecked();
         change = [field, on](Settings &s) { s.*field = on; };
     } else if (const auto field = sliderFields().value(key)) {
-        const double value = qobject_cast<ValueSlider *>(m_controls.value(key))->value();
+        const auto *control = qobject_cast<ValueSlider *>(m_controls.value(key));
+        const double value = control->value();
         const bool margins = key == QLatin1String("marginStart");
         change = [field, value, margins](Settings &s) {
             s.*field = value;
             if (margins)
                 s.marginEnd = value;
         };
+        // While the slider is dragged the panel follows in memory, and config.json takes the
+        // value once when the slider is let go (as the panel's own grip does).
+        if (control->slider()->isSliderDown()) {
+            Settings inMemory = settings();
+            change(inMemory);
+            setSettings(inMemory.validated());
+            refresh();
+            return;
+        }
     } else if (const auto field = popUpFields().value(key)) {
         const QString value = qobject_cast<QComboBox *>(m_controls.value(key))->currentData().toString();
         change = [field, value](Settings &s) { s.*field = value; };
@@ -525,7 +553,13 @@ void SettingsWindow::controlChanged(const QString &key)
 
 void SettingsWindow::store(const std::function<void(Settings &)> &change)
 {
-    if (updateSettings(change))
+    QPointer<SettingsWindow> self(this);
+    const auto written = [self](bool ok) {
+        if (self && !ok)
+            self->showStoreProblem(
+                QStringLiteral("\u26A0\uFE0E Not saved: config.json could not be written."));
+    };
+    if (updateSettings(change, written))
         return;
     // Only a refusal costs the second read, to say why.
     const LoadOutcome outcome = Settings::load();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 
 namespace varnel {
@@ -32,6 +33,8 @@ ValueSlider *SettingsWindow::slider(const QString &key, double minimum, double m
 {
     auto *control = new ValueSlider(key, minimum, maximum, stepsPerUnit, {unit, percent});
     connect(control, &ValueSlider::valueChanged, this, [this, key] { controlChanged(key); });
+    // A drag is written once, when the slider is let go.
+    connect(control->slider(), &QSlider::sliderReleased, this, [this, key] { controlChanged(key); });
     m_controls.insert(key, control);
     return control;
 }
