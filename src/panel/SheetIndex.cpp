@@ -28,7 +28,7 @@ void SheetIndex::write(std::function<void()> answered)
         m_mergedOnWrite = true;
     // The file holds this already. Writing it again would still look like a change to a
     // sync tool, which would carry it to the other machine and back.
-    if (m_written->pending == 0 && m_written->file && m_index == *m_written->file &&
+    if (m_written->inFlight.isEmpty() && m_written->file && m_index == *m_written->file &&
         QFileInfo(m_store->indexPath()).isFile()) {
         m_written->failed = false;
         if (answered)
@@ -41,7 +41,7 @@ void SheetIndex::write(std::function<void()> answered)
     // goes on changing flags in place once the writer lets go of it.
     NoteIndex index;
     index.notes = QList<NoteRef>(m_index.notes.cbegin(), m_index.notes.cend());
-    ++m_written->pending;
+    m_written->inFlight.append(index);
     m_writer->enqueue(
         m_store->indexPath(),
         [store = *m_store, index]() -> WriteQueue::Answer {
@@ -50,7 +50,7 @@ void SheetIndex::write(std::function<void()> answered)
             return std::optional<QDateTime>();
         },
         [written = m_written, index, answered = std::move(answered)](const WriteQueue::Answer &answer) {
-            --written->pending;
+            written->inFlight.removeOne(index);
             written->failed = !answer.ok();
             if (answer.ok())
                 written->file = index;
@@ -64,11 +64,14 @@ bool SheetIndex::takeInOutsideChanges()
 {
     const std::optional<NoteIndex> file = m_store->readIndexFile();
     const QStringList copies = m_store->indexConflictCopies();
-    if ((!file || file == m_written->file) && copies.isEmpty())
+    // The file as this program last saw it, or as one of its own writes left it, is no
+    // change made elsewhere.
+    const bool changedElsewhere = file && file != m_written->file && !m_written->inFlight.contains(*file);
+    if (!changedElsewhere && copies.isEmpty())
         return false;
     const NoteIndex base = m_base.value_or(NoteIndex{});
-    NoteIndex merged = file && file != m_written->file ? IndexMerge::merged(base, m_index, *file) : m_index;
-    if (file) {
+    NoteIndex merged = changedElsewhere ? IndexMerge::merged(base, m_index, *file) : m_index;
+    if (changedElsewhere) {
         m_base = file;
         m_written->file = file;
     }

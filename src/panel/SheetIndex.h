@@ -63,9 +63,9 @@ private:
         bool failed = false;
         // What the file holds as far as this program knows: what it last read or wrote.
         std::optional<NoteIndex> file;
-        // Writes asked for and not answered yet: until they are, the file is not what
-        // this program last asked for.
-        int pending = 0;
+        // The indexes asked to be written and not answered yet: until they are, the file
+        // may hold any of them, and one of them there is no change made elsewhere.
+        QList<NoteIndex> inFlight;
     };
     std::shared_ptr<Written> m_written = std::make_shared<Written>();
     bool m_mergedOnWrite = false;

@@ -139,7 +139,7 @@ TEST_F(FolderSyncTest, TypingIntoANoteChangedElsewhereKeepsBothAndSaysSo)
         controller->show();
         type(card("a"), QStringLiteral(" typed"));
         writeElsewhere(QStringLiteral("a"), c.elsewhere);
-        ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+        ASSERT_TRUE(saveNow(QStringLiteral("a")));
         EXPECT_EQ(read(QStringLiteral("a")), "same typed");
         const QStringList copies = QDir(folder.path()).entryList({QStringLiteral("a.conflict-*.md")});
         EXPECT_EQ(copies.size(), c.copy ? 1 : 0);
@@ -157,7 +157,7 @@ TEST_F(FolderSyncTest, ANoteDeletedElsewhereWhileTypingIsKeptAndSaysSo)
     QFile::remove(path(QStringLiteral("a")));
     waitForSync();
     ASSERT_EQ(controller->sheet().visibleNoteIDs(), QStringList{"a"}) << "the typing holds it";
-    ASSERT_TRUE(controller->saver().flush(QStringLiteral("a")));
+    ASSERT_TRUE(saveNow(QStringLiteral("a")));
     EXPECT_EQ(read(QStringLiteral("a")), "text more");
     EXPECT_EQ(card("a")->notice().text,
               QStringLiteral("Deleted on another device. Your typing is kept as a note."));
