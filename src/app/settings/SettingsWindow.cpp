@@ -202,7 +202,13 @@ SettingsWindow::SettingsWindow(QWidget *parent)
     paneSelected(m_panes->currentIndex());
 }
 
-SettingsWindow::~SettingsWindow() = default;
+SettingsWindow::~SettingsWindow()
+{
+    // Closing the window with the timestamp field focused takes the focus away while
+    // QWidget's destructor runs, after this object's members are gone: its
+    // editingFinished must not reach them.
+    m_timestampField->disconnect(this);
+}
 
 const QStringList &SettingsWindow::paneNames()
 {
