@@ -16,7 +16,10 @@ build_targets build-tsan varnel_unit_tests varnel_widget_tests
 
 filter=$(printf '*%s*.*:' "${thread_suites[@]}")
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 external_symbolizer_path=$symbolizer ${TSAN_OPTIONS:-}"
+# Qt and GLib are not instrumented: what their own code allocates, copies and frees is
+# left out (their locks still count), and tests/tsan/QtHandoffs.cpp makes the order
+# Qt's event queues give known, so every report is about our code.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 external_symbolizer_path=$symbolizer ${TSAN_OPTIONS:-}"
 for test in varnel_unit_tests varnel_widget_tests; do
     echo "== $test (thread sanitizer: ${thread_suites[*]})"
     ./build-tsan/bin/$test --gtest_brief=1 --gtest_filter="${filter%:}" "$@"
