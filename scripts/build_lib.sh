@@ -9,13 +9,12 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-# The sanitized builds' compiler. Debian 12's default clang (14) has a LeakSanitizer
-# that crashes on this glibc's thread-local storage; 16 does not.
-clang=clang++-16
+# The sanitized builds' compiler (libFuzzer and the sanitizers come with clang).
+clang=clang++
 
 # Where the sanitizers find the names of a report's frames: LLVM's symbolizer when
 # installed, else binutils' addr2line (which the sanitizers speak as well).
-symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || command -v addr2line || true)
+symbolizer=$(command -v llvm-symbolizer || command -v addr2line || true)
 
 configure_build() {
     local dir=$1
