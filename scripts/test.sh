@@ -17,7 +17,10 @@ for step in "${steps[@]}"; do
     e2e)
         # Each test has a display, a bus and folders of its own; those that share
         # something of the machine's are marked to run alone (tests/CMakeLists.txt).
-        ctest --test-dir build --output-on-failure --parallel "${E2E_JOBS:-$(nproc)}" -L '^(e2e|package)$'
+        # A test drives a server, a window manager and the program: two cores for each
+        # keeps them as quick as on an idle machine (a two-core machine runs them one by one).
+        jobs=${E2E_JOBS:-$(($(nproc) / 2))}
+        ctest --test-dir build --output-on-failure --parallel "$((jobs > 0 ? jobs : 1))" -L '^(e2e|package)$'
         ;;
     unit) ./scripts/sanitize.sh ;;
     *)
