@@ -18,7 +18,7 @@ set -uo pipefail
 presses=${PRESSES:-40}
 keys=${KEYS:-x,BackSpace}
 probe=$(dirname "$VARNEL_BIN")/key_to_screen
-[ -x "$probe" ] || fail "build key_to_screen first (cmake --build build --target key_to_screen)"
+[ -x "$probe" ] || fail "build key_to_screen first (./scripts/build.sh -DVARNEL_BUILD_BENCH=ON)"
 command -v mousepad >/dev/null || skip "mousepad is not installed"
 notes=$VARNEL_SUPPORT_DIR
 texts=$E2E_WORK/texts

@@ -4,5 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build/shots}
-cmake --build build --target varnel_shots
+source scripts/build_lib.sh
+configure_build build -DVARNEL_BUILD_BENCH=ON
+build_targets build varnel_shots
 QT_QPA_PLATFORM=offscreen build/bin/varnel_shots "$folder"

@@ -14,4 +14,23 @@ function(varnel_library name)
   get_filename_component(include_root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  varnel_precompile_qt(${name})
+endfunction()
+
+# Qt's headers, parsed once per target instead of once per source file: most of a
+# translation unit's compile time is spent in them. Widgets-level targets get the widget
+# headers too.
+function(varnel_precompile_qt target)
+  if(NOT VARNEL_PRECOMPILE_QT)
+    return()
+  endif()
+  set(headers <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QPointer>
+              <QString> <QStringList> <QTimer> <QVariant> <QColor> <QFont> <QImage> <QPainter>
+              <functional> <memory> <optional> <vector>)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if("Qt6::Widgets" IN_LIST links OR "varnel_app" IN_LIST links OR "varnel_panel" IN_LIST links
+     OR "varnel_views" IN_LIST links OR "varnel_platform" IN_LIST links)
+    list(APPEND headers <QApplication> <QWidget> <QLabel> <QLayout> <QKeyEvent> <QMouseEvent>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()

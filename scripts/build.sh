@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (the application is build/bin/varnel).
+# Configures and builds into build/: the application (build/bin/varnel), the unit, widget
+# and end-to-end tests. CMake options are passed on and win over these, e.g.
+# -DVARNEL_BUILD_BENCH=ON for the benchmarks too, -DVARNEL_BUILD_TESTS=OFF for only what
+# the end-to-end tests and the package need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-generator=()
-[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
-launcher=()
-# A compiler cache, where one is installed, makes rebuilds in several checkouts cheap.
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel "$(nproc)"
+source scripts/build_lib.sh
+configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_BUILD_TESTS=ON "$@"
+build_targets build

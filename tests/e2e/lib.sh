@@ -1,6 +1,6 @@
 # Helpers for the end-to-end tests. run.sh exports VARNEL_BIN, VARNEL_SUPPORT_DIR,
-# VARNEL_AUTOMATION=1, E2E_WORK (a fresh folder removed afterwards), E2E_LIB and
-# E2E_SERVICES (the bus's only service folder); every test starts with:
+# VARNEL_AUTOMATION=1, E2E_WORK (a fresh folder removed afterwards), E2E_LIB, E2E_HERE
+# (this folder) and E2E_SERVICES (the bus's only service folder); every test starts with:
 #   source "$E2E_LIB"
 # Screenshots go to $E2E_SHOTS when set (keep them), else to $E2E_WORK/shots.
 set -euo pipefail
@@ -62,6 +62,16 @@ use_installed_services() {
         fail "cannot set the activation environment"
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.ReloadConfig >/dev/null || fail "the bus did not reload its configuration"
+}
+
+# start_display GEOMETRY: one more X server for the test (GEOMETRY such as 1280x720),
+# stopped when the test ends; its name (":N") is in $NEW_DISPLAY, its pid in $BG_PID.
+start_display() {
+    local file
+    file=$(mktemp -u "$E2E_WORK/display-XXXXXX")
+    bg_start "$file.log" "$E2E_HERE/xvfb.sh" "$1" "$file"
+    wait_for 30 test -s "$file" || fail "no X server started: $(cat "$file.log.err")"
+    NEW_DISPLAY=$(cat "$file")
 }
 
 # bus_pid NAME: the process that owns NAME on the session bus.

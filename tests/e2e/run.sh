@@ -50,10 +50,24 @@ EOF
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 export VARNEL_BIN=$binary VARNEL_SUPPORT_DIR=$work/support VARNEL_AUTOMATION=1 E2E_WORK=$work E2E_LIB=$here/lib.sh
-export E2E_SERVICES=$work/services
+export E2E_SERVICES=$work/services E2E_HERE=$here
+export XAUTHORITY=$work/Xauthority
+touch "$XAUTHORITY"
 # Not exec: the trap above must still clean the work folder.
 rc=0
-dbus-run-session --config-file="$work/bus.conf" -- xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
+dbus-run-session --config-file="$work/bus.conf" -- bash -c '
+  "$E2E_HERE/xvfb.sh" 1920x1080 "$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 600); do
+    [ -s "$E2E_WORK/display" ] || ! kill -0 $xvfb 2>/dev/null && break
+    sleep 0.05
+  done
+  if ! [ -s "$E2E_WORK/display" ]; then
+    echo "run.sh: the X server did not start" >&2
+    cat "$E2E_WORK/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=$(cat "$E2E_WORK/display")
   openbox >/dev/null 2>&1 &
   wm=$!
   # Tests assume a managed screen: wait until openbox has announced itself and what it
@@ -70,6 +84,7 @@ dbus-run-session --config-file="$work/bus.conf" -- xvfb-run -a -s "-screen 0 192
   done
   [ -n "$managed" ] || { echo "run.sh: the window manager did not start" >&2; exit 1; }
   bash "$0"; rc=$?
-  kill $wm 2>/dev/null || true
+  kill $wm $xvfb 2>/dev/null || true
+  wait $xvfb 2>/dev/null || true
   exit $rc' "$script" || rc=$?
 exit $rc

@@ -121,17 +121,9 @@ wait_state settingsOpen false
 stop_app
 
 log "the Settings window on a 1280x720 screen"
-small=
-for n in $(seq 80 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || {
-        small=$n
-        break
-    }
-done
-[ -n "$small" ] || fail "no free display number"
-bg_start "$E2E_WORK/xvfb-small.log" Xvfb ":$small" -screen 0 1280x720x24 -nolisten tcp
+start_display 1280x720
 XVFB_SMALL=$BG_PID
-export DISPLAY=:$small
+export DISPLAY=$NEW_DISPLAY
 wait_for 5 xdotool getdisplaygeometry || fail "the small screen did not start"
 bg_start "$E2E_WORK/openbox-small.log" openbox
 wait_for 5 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
