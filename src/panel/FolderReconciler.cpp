@@ -30,12 +30,16 @@ void FolderReconciler::setStore(NoteStore *store)
     m_hiddenTitles.clear();
 }
 
-std::optional<NoteIndex> FolderReconciler::reconciled(const NoteIndex &index)
+std::optional<NoteIndex> FolderReconciler::reconciled(const NoteIndex &index,
+                                                      const std::optional<QString> &typingInto)
 {
     // Opening the panel starts here: one fresh listing of the folder serves the whole turn.
     QList<NoteFile> files = m_store->discoverNotes();
     rememberFileDates(files);
-    for (const QString &id : m_saver->unsavedIDs()) {
+    QStringList held = m_saver->unsavedIDs();
+    if (typingInto && index.position(*typingInto))
+        held << *typingInto;
+    for (const QString &id : std::as_const(held)) {
         const bool listed =
             std::any_of(files.begin(), files.end(), [&id](const NoteFile &file) { return file.id == id; });
         if (!listed)
@@ -54,7 +58,8 @@ bool FolderReconciler::changedOnDisk(const QString &id)
     if (state && state->isDirty)
         return false;
     const std::optional<QDateTime> seen = state ? state->lastModified : std::nullopt;
-    return fileDate(id) != seen;
+    const std::optional<QDateTime> date = fileDate(id);
+    return date && date != seen;
 }
 
 FolderReconciler::Contents FolderReconciler::load(const QString &id)

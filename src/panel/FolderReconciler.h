@@ -35,10 +35,13 @@ public:
     void setStore(NoteStore *store);
     // The index brought in line with a fresh listing of the folder, or nothing when it is
     // already. A note with typing that could not be written stays, even when its file is
-    // gone: the next save writes the file again.
-    std::optional<NoteIndex> reconciled(const NoteIndex &index);
+    // gone: the next save writes the file again. So does the note being typed into
+    // (`typingInto`), whose next keystroke would otherwise go nowhere.
+    std::optional<NoteIndex> reconciled(const NoteIndex &index,
+                                        const std::optional<QString> &typingInto = std::nullopt);
     // The note's file changed since it was last loaded, and it has no unsaved typing (whose
-    // save keeps the other version as a conflict copy).
+    // save keeps the other version as a conflict copy). A file that is gone is no new text:
+    // a note kept on the sheet without it keeps showing what it had.
     bool changedOnDisk(const QString &id);
     // The text a note shows; the saver learns what its file held.
     Contents load(const QString &id);

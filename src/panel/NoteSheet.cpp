@@ -95,7 +95,7 @@ void NoteSheet::syncWithFolder()
 void NoteSheet::showMergedIndex()
 {
     refreshConflicts();
-    if (const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index()))
+    if (const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index(), typingInto()))
         m_index.replace(*reconciled);
     writeIndexBack();
     const int scrolled = m_view->scrolled();
@@ -321,7 +321,7 @@ void NoteSheet::answerNotice(NoteCard *card, int choice)
 void NoteSheet::reconcileWithDisk()
 {
     refreshConflicts();
-    const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index());
+    const std::optional<NoteIndex> reconciled = m_folder->reconciled(m_index.index(), typingInto());
     if (!reconciled)
         return;
     m_index.replace(*reconciled);
@@ -404,6 +404,16 @@ QList<PanelChrome::HiddenNote> NoteSheet::hiddenNotes()
 }
 
 // Focus and scrolling
+
+std::optional<QString> NoteSheet::typingInto() const
+{
+    const std::optional<QString> &focused = m_view->focusedID();
+    NoteCard *c = focused ? m_view->existingCard(*focused) : nullptr;
+    // The panel's focus widget, which has the keyboard whenever the panel is active.
+    if (c && c->isMaterialized() && c->window()->focusWidget() == c->textView())
+        return focused;
+    return std::nullopt;
+}
 
 NoteCard *NoteSheet::focusedCard()
 {

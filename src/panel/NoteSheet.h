@@ -221,6 +221,9 @@ private:
     // shown per note is kept here by note ID, so a card made late shows the same as one made
     // early.
     void presentCard(NoteCard *card);
+    // The note whose editor has the panel's keyboard: its card stays through any change
+    // from the folder, as the next keystroke goes to it.
+    std::optional<QString> typingInto() const;
     void loadContents(qsizetype at);
     void textsLoaded(const QList<LoadedNote> &notes);
     void setNoteText(NoteRecord &record, const QString &text, bool editable);

@@ -1,7 +1,9 @@
 #include "SheetOnFolder.h"
 #include "panel/FolderWatch.h"
 
+#include <QPointer>
 #include <QSignalSpy>
+#include <functional>
 
 // The notes folder changing while the panel is open, as when another machine shares it
 // through a sync tool: notes, the index and conflicts come in without reopening the panel.
@@ -174,6 +176,84 @@ TEST_F(FolderSyncTest, ANoteDeletedElsewhereWhileTypingIsKeptAndSaysSo)
     QFile::remove(path(QStringLiteral("b")));
     waitForSync();
     EXPECT_EQ(controller->sheet().visibleNoteIDs(), QStringList{"a"});
+}
+
+// Typing goes on while the same note changes elsewhere, one way after another; the keyboard
+// stays in the note's editor and every word typed ends in the note's file or in a copy its
+// card announces.
+TEST_F(FolderSyncTest, TypingGoesOnIntoTheNoteThroughEveryChangeElsewhere)
+{
+    struct Change {
+        const char *name;
+        std::function<void()> make;
+    };
+    // The other machine's versions build on what it last had from here, as a sync tool
+    // delivers it; its copies kept aside are named as Syncthing names them.
+    int copies = 0;
+    auto syncCopy = [&copies] {
+        return QStringLiteral("a.sync-conflict-20270101-00000%1-AAAAAAA").arg(++copies);
+    };
+    const Change changes[] = {
+        {"another version of the file",
+         [this] { writeElsewhere(QStringLiteral("a"), read(QStringLiteral("a")) + " there"); }},
+        {"a copy kept aside by the sync tool",
+         [this, &syncCopy] { writeElsewhere(syncCopy(), read(QStringLiteral("a")) + " kept aside there"); }},
+        {"the file moved aside as the sync tool's copy, then another version in its place",
+         [this, &syncCopy] {
+             const QByteArray before = read(QStringLiteral("a"));
+             ASSERT_TRUE(QFile::rename(path(QStringLiteral("a")), path(syncCopy())));
+             waitForSync();
+             writeElsewhere(QStringLiteral("a"), before + " there instead");
+         }},
+        {"the index reordered",
+         [this] {
+             writeIndex({NoteRef("b"), NoteRef("a")});
+             writeElsewhere(QStringLiteral("b"), "b changed too");
+         }},
+    };
+    writeNote(QStringLiteral("a"), "a", 900);
+    writeNote(QStringLiteral("b"), "b", 800);
+    writeIndex({NoteRef("a"), NoteRef("b")});
+    start();
+    controller->show();
+    controller->sheet().clickNoteText(QStringLiteral("a"));
+    const QPointer<NoteTextView> editor = card("a")->textView();
+    ASSERT_EQ(controller->panel()->focusWidget(), editor.data());
+
+    QStringList words;
+    int round = 0;
+    auto typeWord = [&] {
+        const QString word = QStringLiteral(" word%1").arg(++round);
+        QWidget *focused = controller->panel()->focusWidget();
+        ASSERT_TRUE(focused) << "no control has the keyboard";
+        QTest::keyClicks(focused, word);
+        words << word.trimmed();
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        // Once with the typing still to be saved, once with it in the file.
+        for (const bool saved : {false, true}) {
+            typeWord();
+            if (saved) {
+                ASSERT_TRUE(saveNow(QStringLiteral("a")));
+            }
+            change.make();
+            waitForSync();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(editor) << "the card being typed into was made again";
+            EXPECT_EQ(controller->panel()->focusWidget(), editor.data());
+            typeWord();
+            EXPECT_EQ(controller->panel()->focusWidget(), editor.data());
+        }
+    }
+    ASSERT_TRUE(saveNow(QStringLiteral("a")));
+    QByteArray everywhere = read(QStringLiteral("a"));
+    for (const QString &copy : QDir(folder.path()).entryList({QStringLiteral("a.conflict-*.md")}))
+        everywhere += read(QFileInfo(copy).completeBaseName());
+    for (const QString &word : std::as_const(words)) {
+        EXPECT_TRUE(everywhere.contains(word.toUtf8())) << word.toStdString() << " reached no file";
+    }
+    EXPECT_FALSE(card("a")->notice().isNone()) << "the copies are announced";
 }
 
 } // namespace
