@@ -368,6 +368,9 @@ void NoteCard::build()
     });
 
     m_textView = new NoteTextView(this);
+    // Named, so that what reports the control with the keyboard tells a note's editor from
+    // the sheet around it.
+    m_textView->setObjectName(QStringLiteral("noteEditor"));
     m_highlighter = m_textView->highlighter();
     m_textView->setUpForCard(m_baseFont);
     m_textView->storeImage = storeImage;
