@@ -161,7 +161,9 @@ wait_for 40 all_in_files || {
     ls "$NOTES_A" >&2
     echo "A shows: $(state noteTexts)" >&2
     echo "B shows: $(b_state noteTexts)" >&2
-    echo "B says: $(b_state notices) / $(b_state footerText) / focus $(b_state focusedControl)" >&2
+    echo "A says: $(state notices) / $(state footerText) / focus $(state focusedControl), key $(state panelKey)" >&2
+    echo "B says: $(b_state notices) / $(b_state footerText) / focus $(b_state focusedControl), key $(b_state panelKey)" >&2
+    shot lost-words-a >/dev/null || true
     on_b import -window root "$E2E_SHOTS/lost-words-b.png" || true
     fail "words that reached no file: $(missing | tr '\n' ' ')"
 }
