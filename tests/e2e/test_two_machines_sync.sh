@@ -174,7 +174,8 @@ for side in a b; do
     said=$([ $side = a ] && state notices || b_state notices)
     for word in "${words[@]}"; do
         [[ "$texts" == *"$word"* ]] && continue
-        copy=$(grep -lw -- "$word" "$NOTES_A"/*conflict*.md 2>/dev/null | head -1)
+        # No copy holding the word is the failure below, not a silent end of the script.
+        copy=$(grep -lw -- "$word" "$NOTES_A"/*conflict*.md 2>/dev/null | head -1 || true)
         owner=$(basename "${copy:-none}" | sed 's/\.\(sync-\)\?conflict-.*//')
         [ -n "$copy" ] && [[ "$said" == *"$owner: Changed on another device"* ]] && continue
         fail "machine $side shows $word nowhere"
