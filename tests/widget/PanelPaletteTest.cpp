@@ -74,7 +74,7 @@ protected:
     {
         varnel::WriteQueue::shared().settle();
         QStringList out;
-        for (const NoteRef &ref : NoteStore(folder.path()).loadIndex().notes) {
+        for (const NoteRef &ref : storedIndex().notes) {
             if (ref.collapsed)
                 out << ref.id;
         }
@@ -141,7 +141,7 @@ TEST_F(PanelPaletteTest, CommandsActOnTheFocusedNote)
     choose(QStringLiteral("book"), QStringLiteral("Bookmark note"));
     EXPECT_EQ(controller->sheet().visibleNoteIDs().first(2), QStringList({"P", "B"}));
     varnel::WriteQueue::shared().settle();
-    EXPECT_TRUE(NoteStore(folder.path()).loadIndex().isPinned(QStringLiteral("B")));
+    EXPECT_TRUE(storedIndex().isPinned(QStringLiteral("B")));
     choose(QStringLiteral("groceries for the week"),
            QStringLiteral("New note \u201Cgroceries for \u2026\u201D"));
     EXPECT_EQ(controller->sheet().noteCount(), 5);

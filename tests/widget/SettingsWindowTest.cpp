@@ -392,6 +392,7 @@ TEST_F(SettingsWindowTest, TheTimestampCommitsHalfASecondAfterTheLastKeystroke)
     EXPECT_EQ(field->text(), QStringLiteral("HH:mm"));
     EXPECT_TRUE(control<QCheckBox>("pinned")->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(settings().timestampFormat, QStringLiteral("HH:mm"), 2000);
+    varnel::WriteQueue::shared().settle();
     EXPECT_EQ(Settings::load().settings.timestampFormat, QStringLiteral("HH:mm"));
 }
 
