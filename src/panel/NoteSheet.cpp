@@ -23,7 +23,8 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
       m_index(store, &saver->writer()), m_notices(store), m_folder(new FolderReconciler(store, saver, this)),
       m_loader(new NoteTextLoader(this)), m_view(new SheetView(m_notes, chrome, this)),
-      m_texts(m_notes, m_view, m_folder), m_presenter(m_notes, m_notices, m_folder, m_view, saver)
+      m_texts(m_notes, m_view, m_folder), m_presenter(m_notes, m_notices, m_folder, m_view, saver),
+      m_collapse(m_notes, m_index, m_view)
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -425,46 +426,9 @@ void NoteSheet::toggleCollapsed(const QString &id)
         c->toggleCollapsed();
 }
 
-bool NoteSheet::isCollapsedAt(qsizetype at) const
-{
-    const NoteCard *c = m_view->existingCard(m_notes[at].id);
-    return c ? c->isCollapsed() : m_notes[at].collapsed;
-}
-
-bool NoteSheet::canCollapseAny()
-{
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (!isCollapsedAt(i) && m_view->hasHiddenText(i))
-            return true;
-    }
-    return false;
-}
-
-bool NoteSheet::canExpandAny() const
-{
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (isCollapsedAt(i))
-            return true;
-    }
-    return false;
-}
-
 void NoteSheet::setAllCollapsed(bool collapsed)
 {
-    bool changed = false;
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (isCollapsedAt(i) == collapsed || (collapsed && !m_view->hasHiddenText(i)))
-            continue;
-        NoteRecord &record = m_notes[i];
-        record.collapsed = collapsed;
-        if (NoteCard *c = m_view->existingCard(record.id))
-            c->setCollapsed(collapsed);
-        else
-            record.height = 0;
-        m_index.edit().setCollapsed(collapsed, record.id);
-        changed = true;
-    }
-    if (!changed)
+    if (!m_collapse.setAll(collapsed))
         return;
     writeIndexBack();
     m_view->invalidate();

@@ -10,6 +10,7 @@
 #include "panel/NoteList.h"
 #include "panel/NoteTextLoader.h"
 #include "panel/SearchPresentation.h"
+#include "panel/SheetCollapse.h"
 #include "panel/SheetIndex.h"
 #include "panel/SheetNotices.h"
 #include "panel/SheetTexts.h"
@@ -132,8 +133,8 @@ public:
     void deleteNote(const QString &id);
     void toggleCollapsed(const QString &id);
     // Some note long enough to collapse is not collapsed / some note is collapsed.
-    bool canCollapseAny();
-    bool canExpandAny() const;
+    bool canCollapseAny() { return m_collapse.canCollapseAny(); }
+    bool canExpandAny() const { return m_collapse.canExpandAny(); }
     // Every note long enough to collapse, or every collapsed note, changes at once; the
     // index is written once and the focused note stays in view.
     void setAllCollapsed(bool collapsed);
@@ -235,7 +236,6 @@ private:
     // The sheet lost a note: the panel's height, the hidden notes' menu and the status follow.
     void noteLeft();
     void collapseToggled(NoteCard *card);
-    bool isCollapsedAt(qsizetype at) const;
     void setFocusedID(const std::optional<QString> &id) { m_view->setFocusedID(id); }
     LiveText liveText() const { return m_texts.live(); }
 
@@ -251,6 +251,7 @@ private:
     SheetView *m_view;
     SheetTexts m_texts;
     CardPresenter m_presenter;
+    SheetCollapse m_collapse;
     DeleteConfirmation m_confirmation;
 };
 
