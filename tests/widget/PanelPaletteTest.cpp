@@ -1,3 +1,5 @@
+#include "panel/PanelPalette.h"
+
 #include "PanelOnFolder.h"
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
@@ -99,11 +101,11 @@ TEST_F(PanelPaletteTest, TheContextFollowsTheFocusedNote)
     };
     for (const Case &c : cases) {
         focus(c.focused);
-        EXPECT_EQ(controller->paletteContext(), c.context) << c.focused;
+        EXPECT_EQ(controller->panelPalette().context(), c.context) << c.focused;
     }
     controller->sheet().setAllCollapsed(true);
     focus("A");
-    EXPECT_EQ(controller->paletteContext(),
+    EXPECT_EQ(controller->panelPalette().context(),
               (PaletteContext{
                   .hasNote = true, .canMoveDown = true, .canExpandFocused = true, .canExpandAny = true}));
 }
