@@ -7,6 +7,7 @@
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
 #include "panel/PanelSearch.h"
+#include "panel/SearchBar.h"
 #include "support/NoteCorpus.h"
 #include "support/WidgetBenchmarks.h"
 #include "views/Access.h"
@@ -93,7 +94,7 @@ void BM_SearchFiredToPainted(benchmark::State &state)
     qint64 searched = 0, painted = 0;
     for (auto _ : state) {
         clock.start();
-        shown.controller.performSearch(queries[turn % 2]);
+        shown.controller.searchBar().performSearch(queries[turn % 2]);
         // A search over many notes runs in slices: to its last one.
         while (shown.controller.search().isPending())
             QCoreApplication::processEvents();
@@ -123,7 +124,7 @@ void BM_SearchFiredToPresented(benchmark::State &state)
     const QString queries[] = {bench::NoteCorpus::rareWord, bench::NoteCorpus::accentedWord};
     int turn = 0;
     for (auto _ : state) {
-        shown.controller.performSearch(queries[turn++ % 2]);
+        shown.controller.searchBar().performSearch(queries[turn++ % 2]);
         while (shown.controller.search().isPending())
             QCoreApplication::processEvents();
     }
@@ -138,7 +139,7 @@ void BM_PaintFrame(benchmark::State &state)
     notesFolder();
     ShownPanel shown;
     if (state.range(0) == 1)
-        shown.controller.performSearch(bench::NoteCorpus::rareWord);
+        shown.controller.searchBar().performSearch(bench::NoteCorpus::rareWord);
     shown.paint();
     for (auto _ : state)
         shown.controller.panel()->repaint();
@@ -157,7 +158,7 @@ void BM_QueryKeystroke(benchmark::State &state)
 {
     notesFolder();
     ShownPanel shown;
-    shown.controller.openSearch();
+    shown.controller.searchBar().open();
     QLineEdit *editor = shown.controller.chrome().searchField()->editor();
     const QString word = bench::NoteCorpus::rareWord;
     qsizetype typed = 0;

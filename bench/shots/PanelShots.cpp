@@ -9,6 +9,7 @@
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "panel/PanelPreview.h"
 #include "views/Access.h"
 #include "views/CommandPalette.h"
 #include "views/PaletteWindow.h"
@@ -107,7 +108,7 @@ bool shots::panelTexts()
                 save(picture(*controller, dark), QStringLiteral("texts-pasted-%1-%2").arg(size, appearance));
             controller->togglePalette();
             sheet.focusNote(0);
-            controller->togglePreview();
+            controller->preview().toggle();
             saved &=
                 save(picture(*controller, dark), QStringLiteral("texts-preview-%1-%2").arg(size, appearance));
             // A desktop without an opener: the preview says so.

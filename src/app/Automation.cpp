@@ -10,6 +10,8 @@
 #include "panel/NotePanel.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "panel/PanelPreview.h"
+#include "panel/SearchBar.h"
 #include "platform/AutomationBus.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
@@ -165,8 +167,9 @@ StateReport::Pairs Automation::statePairs() const
         pairs.emplace_back(QStringLiteral("footerText"), controller->chrome().statusText());
         pairs.emplace_back(QStringLiteral("gripFrame"), controller->chrome().gripFrameDescription());
         pairs.emplace_back(QStringLiteral("layoutDebug"), controller->chrome().layoutDebugDescription());
-        pairs.emplace_back(QStringLiteral("searchOpen"), StateReport::boolText(controller->isSearchOpen()));
-        pairs.emplace_back(QStringLiteral("searchStatus"), controller->searchStatusText());
+        pairs.emplace_back(QStringLiteral("searchOpen"),
+                           StateReport::boolText(controller->searchBar().isOpen()));
+        pairs.emplace_back(QStringLiteral("searchStatus"), controller->searchBar().statusText());
         // What the field shows of the status, perhaps shortened, and the highlights of the
         // note holding the current match (start:length, the current one last).
         pairs.emplace_back(QStringLiteral("searchCountShown"),
@@ -174,7 +177,8 @@ StateReport::Pairs Automation::statePairs() const
                                ? controller->chrome().searchField()->countLabel()->text()
                                : QString());
         pairs.emplace_back(QStringLiteral("searchHighlights"), searchHighlights(sheet));
-        pairs.emplace_back(QStringLiteral("previewing"), StateReport::boolText(controller->isPreviewing()));
+        pairs.emplace_back(QStringLiteral("previewing"),
+                           StateReport::boolText(controller->preview().isShown()));
         pairs.emplace_back(QStringLiteral("paletteOpen"), StateReport::boolText(controller->isPaletteOpen()));
     }
     // The files handed to the writer and not yet on the disk, the one being written first.

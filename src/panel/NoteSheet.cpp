@@ -10,12 +10,10 @@
 #include "panel/Announcement.h"
 #include "panel/FolderReconciler.h"
 #include "panel/NoteSaver.h"
-#include "panel/NoteState.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
 
 #include <QTextCursor>
-#include <QTimeZone>
 #include <algorithm>
 #include <utility>
 
@@ -24,7 +22,9 @@ namespace varnel {
 NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Clock now, QObject *parent)
     : QObject(parent), m_store(store), m_saver(saver), m_chrome(chrome), m_now(std::move(now)),
       m_index(store, &saver->writer()), m_notices(store), m_folder(new FolderReconciler(store, saver, this)),
-      m_loader(new NoteTextLoader(this)), m_view(new SheetView(m_notes, chrome, this))
+      m_loader(new NoteTextLoader(this)), m_view(new SheetView(m_notes, chrome, this)),
+      m_texts(m_notes, m_view, m_folder), m_presenter(m_notes, m_notices, m_folder, m_view, saver),
+      m_collapse(m_notes, m_index, m_view)
 {
     if (!m_now)
         m_now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -39,7 +39,8 @@ NoteSheet::NoteSheet(NoteStore *store, NoteSaver *saver, PanelChrome *chrome, Cl
         emit holdChanged();
     });
     connect(m_view, &SheetView::dragCancelled, this, &NoteSheet::holdChanged);
-    connect(m_loader, &NoteTextLoader::loaded, this, &NoteSheet::textsLoaded);
+    connect(m_loader, &NoteTextLoader::loaded, this,
+            [this](const QList<LoadedNote> &notes) { m_texts.adopt(notes); });
     connect(m_loader, &NoteTextLoader::finished, this, [this] {
         m_view->scheduleLayOut();
         emit contentHeightChanged();
@@ -130,29 +131,7 @@ void NoteSheet::presentCard(NoteCard *card)
     connect(card, &NoteCard::bookmarkToggleRequested, this, [this](NoteCard *c) { toggleBookmark(c->id()); });
     connect(card, &NoteCard::collapseToggled, this, &NoteSheet::collapseToggled);
     connect(card, &NoteCard::noticeAnswered, this, &NoteSheet::answerNotice);
-    card->setNotice(m_notices.notice(card->id()));
-
-    if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
-        card->setBookmarked(m_notes[*at].bookmarked);
-        refreshAgeLabel(card, m_now(), QTimeZone::systemTimeZone(), true);
-    }
-    m_searchPresentation.applyTo(card);
-}
-
-void NoteSheet::setNoteText(NoteRecord &record, const QString &text, bool editable)
-{
-    record.setBytes(text.toUtf8());
-    record.loaded = true;
-    record.editable = editable;
-    record.height = 0;
-    m_view->invalidate();
-    if (NoteCard *c = m_view->existingCard(record.id))
-        c->setText(text, editable);
-}
-
-QString NoteSheet::noteText(const NoteRecord &record) const
-{
-    return NoteList::text(record, liveText());
+    m_presenter.present(card, m_now());
 }
 
 // Loading
@@ -181,26 +160,6 @@ void NoteSheet::startReading()
     m_notices.refresh();
     writeIndexBack();
     rebuildCards(true, true);
-}
-
-void NoteSheet::textsLoaded(const QList<LoadedNote> &notes)
-{
-    for (const LoadedNote &note : notes) {
-        const std::optional<qsizetype> at = m_notes.positionOf(note.id);
-        // A note read here meanwhile (a new note's rebuild reads what is missing) keeps that.
-        if (!at || m_notes[*at].loaded)
-            continue;
-        NoteRecord &record = m_notes[*at];
-        if (const std::optional<FolderReconciler::Contents> instead = m_folder->adopt(note)) {
-            setNoteText(record, instead->text, instead->editable);
-            continue;
-        }
-        record.takeRead(note);
-        if (NoteCard *c = m_view->existingCard(record.id))
-            c->setText(QString::fromUtf8(record.text), true);
-    }
-    // The sheet is placed again once, when the last batch is in.
-    m_view->invalidate();
 }
 
 void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
@@ -268,13 +227,6 @@ void NoteSheet::rebuildCards(bool reloadingContents, bool readingInBackground)
         m_loader->load(m_store->directory(), toRead);
     else if (droppedReading)
         QMetaObject::invokeMethod(this, &NoteSheet::textsRead, Qt::QueuedConnection);
-}
-
-void NoteSheet::loadContents(qsizetype at)
-{
-    NoteRecord &record = m_notes[at];
-    const FolderReconciler::Contents contents = m_folder->load(record.id);
-    setNoteText(record, contents.text, contents.editable);
 }
 
 // Typing
@@ -362,38 +314,7 @@ void NoteSheet::pasteIntoFocusedNote()
         c->textView()->paste();
 }
 
-LiveText NoteSheet::liveText() const
-{
-    return [view = m_view](const QString &id) -> std::optional<QString> {
-        if (const NoteCard *c = view->existingCard(id))
-            return c->text();
-        return std::nullopt;
-    };
-}
-
-// Age labels and the hidden notes
-
-void NoteSheet::refreshAgeLabel(NoteCard *card, const QDateTime &now, const QTimeZone &zone, bool dateAsRead)
-{
-    if (const std::optional<qsizetype> at = m_notes.positionOf(card->id())) {
-        // A card made while scrolling (to a search match, say) takes its file's date as last
-        // read or written: a listing of the folder for it would look at every note's file.
-        const std::optional<NoteState> state = dateAsRead ? m_saver->state(card->id()) : std::nullopt;
-        const std::optional<QDateTime> file =
-            state && state->lastModified ? state->lastModified : m_folder->fileDate(card->id());
-        const QDateTime date = file.value_or(m_notes[*at].created);
-        card->setAge(m_ageLabels.label(date, now, zone));
-    }
-}
-
-void NoteSheet::refreshSections()
-{
-    // Only cards show an age; a card made later works its label out then.
-    const QDateTime now = m_now();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    for (NoteCard *card : m_view->cardsByID())
-        refreshAgeLabel(card, now, zone);
-}
+// The hidden notes
 
 QList<PanelChrome::HiddenNote> NoteSheet::hiddenNotes()
 {
@@ -515,46 +436,9 @@ void NoteSheet::toggleCollapsed(const QString &id)
         c->toggleCollapsed();
 }
 
-bool NoteSheet::isCollapsedAt(qsizetype at) const
-{
-    const NoteCard *c = m_view->existingCard(m_notes[at].id);
-    return c ? c->isCollapsed() : m_notes[at].collapsed;
-}
-
-bool NoteSheet::canCollapseAny()
-{
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (!isCollapsedAt(i) && m_view->hasHiddenText(i))
-            return true;
-    }
-    return false;
-}
-
-bool NoteSheet::canExpandAny() const
-{
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (isCollapsedAt(i))
-            return true;
-    }
-    return false;
-}
-
 void NoteSheet::setAllCollapsed(bool collapsed)
 {
-    bool changed = false;
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (isCollapsedAt(i) == collapsed || (collapsed && !m_view->hasHiddenText(i)))
-            continue;
-        NoteRecord &record = m_notes[i];
-        record.collapsed = collapsed;
-        if (NoteCard *c = m_view->existingCard(record.id))
-            c->setCollapsed(collapsed);
-        else
-            record.height = 0;
-        m_index.edit().setCollapsed(collapsed, record.id);
-        changed = true;
-    }
-    if (!changed)
+    if (!m_collapse.setAll(collapsed))
         return;
     writeIndexBack();
     m_view->invalidate();
@@ -760,15 +644,6 @@ std::optional<QString> NoteSheet::currentText() const
 }
 
 // Search
-
-void NoteSheet::setSearchPresentation(const SearchPresentation &presentation)
-{
-    const SearchPresentation old = std::exchange(m_searchPresentation, presentation);
-    for (NoteCard *c : m_view->cardsByID()) {
-        if (presentation.changesLook(old, c->id()))
-            presentation.applyTo(c);
-    }
-}
 
 void NoteSheet::showSearchResult(const QString &id, std::optional<TextRange> match)
 {

@@ -4,14 +4,16 @@
 #include "model/NoteIndex.h"
 #include "model/Search.h"
 #include "model/SearchHit.h"
-#include "panel/AgeLabels.h"
+#include "panel/CardPresenter.h"
 #include "panel/DeleteConfirmation.h"
 #include "panel/FolderReconciler.h"
 #include "panel/NoteList.h"
 #include "panel/NoteTextLoader.h"
 #include "panel/SearchPresentation.h"
+#include "panel/SheetCollapse.h"
 #include "panel/SheetIndex.h"
 #include "panel/SheetNotices.h"
+#include "panel/SheetTexts.h"
 #include "panel/SheetView.h"
 #include "views/NoteCard.h"
 #include "views/PanelChrome.h"
@@ -24,8 +26,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-class QTimeZone;
 
 namespace varnel {
 
@@ -74,7 +74,7 @@ public:
     // changed say so.
     void refreshConflicts();
     // Age labels, for the time the panel opens.
-    void refreshSections();
+    void refreshSections() { m_presenter.refreshAgeLabels(m_now()); }
     void applyFonts();
 
     // The card of the focused note, else of the first note; made when it does not exist.
@@ -133,8 +133,8 @@ public:
     void deleteNote(const QString &id);
     void toggleCollapsed(const QString &id);
     // Some note long enough to collapse is not collapsed / some note is collapsed.
-    bool canCollapseAny();
-    bool canExpandAny() const;
+    bool canCollapseAny() { return m_collapse.canCollapseAny(); }
+    bool canExpandAny() const { return m_collapse.canExpandAny(); }
     // Every note long enough to collapse, or every collapsed note, changes at once; the
     // index is written once and the focused note stays in view.
     void setAllCollapsed(bool collapsed);
@@ -177,8 +177,11 @@ public:
 
     // Search: the sheet hands the search its notes' texts and shows what it found. The
     // presentation stays in force for cards made later, until the next one replaces it.
-    void setSearchPresentation(const SearchPresentation &presentation);
-    const SearchPresentation &searchPresentation() const { return m_searchPresentation; }
+    void setSearchPresentation(const SearchPresentation &presentation)
+    {
+        m_presenter.setSearchPresentation(presentation);
+    }
+    const SearchPresentation &searchPresentation() const { return m_presenter.searchPresentation(); }
     // The note holding the current match becomes the focused note, its caret goes to the
     // match and the match scrolls into view; the keyboard stays where it is (in the field).
     void showSearchResult(const QString &id, std::optional<TextRange> match = std::nullopt);
@@ -224,21 +227,20 @@ private:
     // The note whose editor has the panel's keyboard: its card stays through any change
     // from the folder, as the next keystroke goes to it.
     std::optional<QString> typingInto() const;
-    void loadContents(qsizetype at);
-    void textsLoaded(const QList<LoadedNote> &notes);
-    void setNoteText(NoteRecord &record, const QString &text, bool editable);
-    QString noteText(const NoteRecord &record) const;
+    void loadContents(qsizetype at) { m_texts.load(at); }
+    void setNoteText(NoteRecord &record, const QString &text, bool editable)
+    {
+        m_texts.setText(record, text, editable);
+    }
+    QString noteText(const NoteRecord &record) const { return m_texts.text(record); }
     void noteEdited(NoteCard *card);
     void answerNotice(NoteCard *card, int choice);
     void removeNote(const QString &id);
     // The sheet lost a note: the panel's height, the hidden notes' menu and the status follow.
     void noteLeft();
     void collapseToggled(NoteCard *card);
-    void refreshAgeLabel(NoteCard *card, const QDateTime &now, const QTimeZone &zone,
-                         bool dateAsRead = false);
-    bool isCollapsedAt(qsizetype at) const;
     void setFocusedID(const std::optional<QString> &id) { m_view->setFocusedID(id); }
-    LiveText liveText() const;
+    LiveText liveText() const { return m_texts.live(); }
 
     NoteStore *m_store;
     QPointer<NoteSaver> m_saver;
@@ -250,9 +252,10 @@ private:
     FolderReconciler *m_folder;
     NoteTextLoader *m_loader;
     SheetView *m_view;
-    AgeLabels m_ageLabels;
+    SheetTexts m_texts;
+    CardPresenter m_presenter;
+    SheetCollapse m_collapse;
     DeleteConfirmation m_confirmation;
-    SearchPresentation m_searchPresentation;
 };
 
 } // namespace varnel

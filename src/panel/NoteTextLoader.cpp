@@ -20,7 +20,7 @@ LoadedNote read(const NoteStore &store, const QString &id)
     const Load load = store.load(id);
     if (load.isLoaded()) {
         note.modified = load.modified();
-        const QString &text = *load.text();
+        const QString text = *load.text();
         // Only a text that names an attachment is worth the pattern.
         if (text.contains(QLatin1String("attachments/")))
             note.images = Attachments::referenced(text);

@@ -3,8 +3,12 @@
 #include "model/PlatformText.h"
 #include "model/Settings.h"
 #include "panel/CommandTable.h"
+#include "panel/NoteEdits.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "panel/PanelPalette.h"
+#include "panel/PanelPreview.h"
+#include "panel/SearchBar.h"
 #include "views/NoteCard.h"
 
 #include <QPointer>
@@ -63,6 +67,12 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                 (weak->sheet().*action)(id);
         };
     };
+    auto onSearch = [weak](void (SearchBar::*action)()) {
+        return [weak, action](const QString &) {
+            if (weak)
+                (weak->searchBar().*action)();
+        };
+    };
     // Cycling through the cards; with none it asks for the first, which does nothing.
     auto onTab = [weak](int step) {
         return [weak, step](const QString &) {
@@ -103,7 +113,7 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
     auto fontSize = [weak](double step, std::optional<double> to) {
         return [weak, step, to](const QString &) {
             if (weak)
-                weak->setFontSize(to.value_or(settings().fontSize + step));
+                weak->edits().setFontSize(to.value_or(settings().fontSize + step));
         };
     };
     table.add({.id = QStringLiteral("fontLarger"),
@@ -121,23 +131,29 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
     table.add({.id = QStringLiteral("openSearch"),
                .automationName = QStringLiteral("VarnelOpenSearch"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_F),
-               .run = onController(&PanelController::openSearch)});
+               .run = onSearch(&SearchBar::open)});
     table.add({.id = QStringLiteral("nextResult"),
                .automationName = QStringLiteral("VarnelNextResult"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_G),
-               .run = onController(&PanelController::nextResult)});
+               .run = onSearch(&SearchBar::nextResult)});
     table.add(
         {.id = QStringLiteral("timestamp"),
          .automationName = QStringLiteral("VarnelTimestamp"),
          .key = QKeySequence(Qt::CTRL | Qt::Key_T),
          .palette = PaletteOffer{.order = 2, .title = QStringLiteral("Insert timestamp"), .when = hasNote},
-         .run = onController(&PanelController::insertTimestamp)});
+         .run = [weak](const QString &) {
+             if (weak)
+                 weak->edits().insertTimestamp();
+         }});
     table.add(
         {.id = QStringLiteral("togglePreview"),
          .automationName = QStringLiteral("VarnelTogglePreview"),
          .key = QKeySequence(Qt::CTRL | Qt::Key_P),
          .palette = PaletteOffer{.order = 1, .title = QStringLiteral("Markdown preview"), .when = hasNote},
-         .run = onController(&PanelController::togglePreview)});
+         .run = [weak](const QString &) {
+             if (weak)
+                 weak->preview().toggle();
+         }});
     table.add({.id = QStringLiteral("togglePalette"),
                .automationName = QStringLiteral("VarnelTogglePalette"),
                .key = QKeySequence(Qt::CTRL | Qt::Key_K),
@@ -176,17 +192,20 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
                .automationName = QStringLiteral("VarnelSearch"),
                .run = [weak](const QString &query) {
                    if (weak)
-                       weak->performSearch(query);
+                       weak->searchBar().performSearch(query);
                }});
     // Keys only.
     table.add({.id = QStringLiteral("previousResult"),
                .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
-               .run = onController(&PanelController::previousResult)});
+               .run = onSearch(&SearchBar::previousResult)});
     table.add(
         {.id = QStringLiteral("toggleCheckbox"),
          .key = QKeySequence(Qt::CTRL | Qt::Key_L),
          .palette = PaletteOffer{.order = 4, .title = QStringLiteral("Toggle checkbox"), .when = hasNote},
-         .run = onController(&PanelController::toggleCheckbox)});
+         .run = [weak](const QString &) {
+             if (weak)
+                 weak->edits().toggleCheckbox();
+         }});
     // Ctrl+1 to Ctrl+9; the argument is the card's position, from 0.
     table.add({.id = QStringLiteral("selectTab"), .takesArgument = true, .run = [weak](const QString &tab) {
                    bool ok = false;
@@ -259,7 +278,7 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
              PaletteOffer{.order = 7, .title = QStringLiteral("Copy note as Markdown"), .when = hasNote},
          .run = [weak](const QString &id) {
              if (weak)
-                 weak->copyNote(id);
+                 weak->panelPalette().copyNote(id);
          }});
     table.add({.id = QStringLiteral("moveNoteUp"),
                .palette =
@@ -283,7 +302,7 @@ void PanelCommands::add(PanelController &controller, CommandTable &table)
              PaletteOffer{.order = 10, .title = PlatformText::text("palette.revealNote"), .when = hasNote},
          .run = [weak](const QString &id) {
              if (weak)
-                 weak->revealNote(id);
+                 weak->panelPalette().revealNote(id);
          }});
     // Collapsing and expanding one note; a note already so stays as it is.
     auto setCollapsed = [weak](bool collapsed) {

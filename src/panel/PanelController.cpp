@@ -1,11 +1,9 @@
 #include "panel/PanelController.h"
 
 #include "model/Config.h"
-#include "model/Markdown.h"
 #include "model/NoteStore.h"
 #include "model/Settings.h"
 #include "model/SettingsStore.h"
-#include "model/Timestamp.h"
 #include "panel/Announcement.h"
 #include "panel/DismissalPolicy.h"
 #include "panel/FolderWatch.h"
@@ -13,35 +11,31 @@
 #include "panel/KeyAction.h"
 #include "panel/LinkOpener.h"
 #include "panel/MenuWatch.h"
+#include "panel/NoteEdits.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelAlerts.h"
 #include "panel/PanelCommands.h"
 #include "panel/PanelFrames.h"
+#include "panel/PanelPalette.h"
+#include "panel/PanelPreview.h"
 #include "panel/PanelSearch.h"
 #include "panel/PanelWindow.h"
+#include "panel/SearchBar.h"
 #include "platform/DesktopSettings.h"
 #include "platform/Screens.h"
-#include "platform/Workspace.h"
 #include "views/Access.h"
 #include "views/CommandPalette.h"
-#include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/PaletteWindow.h"
 #include "views/PanelChrome.h"
-#include "views/PreviewView.h"
 #include "views/SearchField.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPointer>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -83,49 +77,31 @@ PanelController::PanelController(const Platform &platform, Clock now, QObject *p
     auto *menus = new MenuWatch(window, this);
     m_dismissal->addHolder(menus, &MenuWatch::changed, [menus] { return menus->isMenuOpen(); });
 
+    // The preview of the focused note.
+    m_preview = new PanelPreview(m_chrome, m_sheet, this);
+    connect(m_preview, &PanelPreview::heightChanged, this, &PanelController::retargetHeight);
+
     // Search runs over the texts the sheet holds; an engaged search keeps the panel open and
     // gives it the full height.
-    m_search = new PanelSearch(PanelSearch::Notes{[sheet] { return sheet->visibleNoteIDs(); },
-                                                  [sheet](const Search::Pattern &pattern, qsizetype at) {
-                                                      return sheet->countMatches(pattern, at);
-                                                  },
-                                                  [sheet](const Search::Pattern &pattern, const QString &id) {
-                                                      return sheet->matchesIn(pattern, id);
-                                                  },
-                                                  [sheet] { return !sheet->isReadingTexts(); }},
-                               this);
-    // The matches follow the notes' texts as they change, one note at a time.
-    connect(sheet, &NoteSheet::noteTextChanged, m_search, &PanelSearch::noteEdited);
-    connect(sheet, &NoteSheet::notesArranged, m_search, &PanelSearch::notesRearranged);
-    connect(sheet, &NoteSheet::noteCreated, m_search, &PanelSearch::noteCreated);
+    m_searchBar = new SearchBar(m_chrome, m_sheet, m_preview, window, this);
+    m_search = &m_searchBar->search();
+    connect(m_searchBar, &SearchBar::heightChanged, this, &PanelController::retargetHeight);
+    connect(m_searchBar, &SearchBar::statusChanged, this, &PanelController::refreshStatusBar);
     SearchField *field = m_chrome->searchField();
     m_dismissal->addHolder(field, &SearchField::engagedChanged, [field] { return field->isEngaged(); });
-    connect(field, &SearchField::searchChanged, m_search, &PanelSearch::queryEdited);
     connect(field, &SearchField::engagedChanged, this, &PanelController::retargetHeight);
-    connect(field, &SearchField::stepRequested, this, [this, field](bool backwards) {
-        // Enter before the pause after typing is over searches at once.
-        if (m_search->isPending())
-            m_search->searchNow(field->query());
-        else if (backwards)
-            previousResult();
-        else
-            nextResult();
-    });
-    connect(m_search, &PanelSearch::searched, this, [this] {
-        updateSearchStatus();
-        refreshStatusBar();
-    });
-    connect(m_search, &PanelSearch::currentMoved, this, &PanelController::searchMovedTo);
-    connect(m_search, &PanelSearch::presentationChanged, this, &PanelController::highlightMatches);
 
     // The palette keeps the panel open while it floats over it; its choices come back here.
-    m_palette = new CommandPalette(this);
+    m_palettePart = new PanelPalette(m_sheet, &m_commands, m_store.get(), m_platform.workspace, this);
+    m_palette = &m_palettePart->palette();
     CommandPalette *palette = m_palette;
     m_dismissal->addHolder(palette, &CommandPalette::openChanged, [palette] { return palette->isOpen(); });
-    connect(m_palette, &CommandPalette::jumpToNoteRequested, this, &PanelController::jumpToNote);
-    connect(m_palette, &CommandPalette::commandRequested, this, &PanelController::runPaletteCommand);
     connect(m_palette, &CommandPalette::closed, this, &PanelController::paletteClosed);
     connect(m_palette, &CommandPalette::announcementRequested, this, &PanelController::announce);
+
+    // The edits of the focused note.
+    m_edits = new NoteEdits(m_sheet, m_saver, m_now, this);
+    connect(m_edits, &NoteEdits::announcementRequested, this, &PanelController::announce);
 
     // A link clicked in the preview goes to the desktop; what did not open is told.
     auto *links = new LinkOpener(m_platform.workspace, m_chrome->previewView(), this);
@@ -261,10 +237,10 @@ void PanelController::hide()
     m_dismissal->panelHiding();
     m_hotEdge->rearm();
     m_palette->close();
-    if (isPreviewing())
-        togglePreview();
-    if (isSearchOpen())
-        closeSearch();
+    if (m_preview->isShown())
+        m_preview->toggle();
+    if (m_searchBar->isOpen())
+        m_searchBar->close();
     removeKeyMonitor();
     // A card being dragged goes back to its place; the button's release may never reach the
     // panel again.
@@ -332,7 +308,7 @@ void PanelController::togglePin()
 
 double PanelController::naturalHeight() const
 {
-    if (isPreviewing() || isSearchOpen())
+    if (m_preview->isShown() || m_searchBar->isOpen())
         return PanelFrames::fullHeight;
     return m_chrome->naturalHeight().value_or(PanelFrames::fullHeight);
 }
@@ -407,172 +383,19 @@ void PanelController::escape()
         m_palette->close();
         return;
     }
-    if (isSearchOpen()) {
-        closeSearch();
+    if (m_searchBar->isOpen()) {
+        m_searchBar->close();
         return;
     }
     hide();
 }
 
-// Search
-
-bool PanelController::isSearchOpen() const
-{
-    return m_chrome->searchField()->isEngaged();
-}
-
-QString PanelController::searchStatusText() const
-{
-    return m_chrome->searchField()->searchStatusText();
-}
-
-void PanelController::leavePreview()
-{
-    if (!isPreviewing())
-        return;
-    // Typing a query keeps the keyboard in the field.
-    if (m_chrome->searchField()->editor()->hasFocus()) {
-        m_chrome->previewView()->hide();
-        m_chrome->notesScroll()->show();
-        retargetHeight();
-    } else {
-        togglePreview();
-    }
-}
-
-void PanelController::openSearch()
-{
-    // The search acts on the sheet: the preview makes way for it.
-    leavePreview();
-    SearchField *field = m_chrome->searchField();
-    field->tintCaret();
-    field->refreshState();
-    m_search->rerun();
-    retargetHeight();
-}
-
-void PanelController::closeSearch()
-{
-    SearchField *field = m_chrome->searchField();
-    field->setQuery(QString());
-    field->setSearchStatusText(QString());
-    m_search->clear();
-    if (NoteCard *card = m_sheet->focusedCard())
-        card->textView()->setFocus(Qt::OtherFocusReason);
-    else
-        panel()->setFocus(Qt::OtherFocusReason);
-    field->refreshState();
-    refreshStatusBar();
-    retargetHeight();
-}
-
-void PanelController::performSearch(const QString &query)
-{
-    SearchField *field = m_chrome->searchField();
-    field->setQuery(query);
-    field->refreshState();
-    m_search->searchNow(query);
-}
-
-void PanelController::nextResult()
-{
-    leavePreview();
-    m_search->nextResult();
-}
-
-void PanelController::previousResult()
-{
-    leavePreview();
-    m_search->previousResult();
-}
-
-void PanelController::updateSearchStatus()
-{
-    m_chrome->searchField()->setSearchStatusText(m_search->statusText());
-}
-
-void PanelController::highlightMatches()
-{
-    m_sheet->setSearchPresentation(m_search->presentation());
-}
-
-void PanelController::searchMovedTo(int position)
-{
-    leavePreview();
-    updateSearchStatus();
-    highlightMatches();
-    const std::optional<SearchHit> current = m_search->currentHit();
-    m_sheet->showSearchResult(m_search->noteIDs().value(position),
-                              current ? std::optional(current->range) : std::nullopt);
-}
-
-// Preview, timestamps, font size, checkboxes, announcements
-
-bool PanelController::isPreviewing() const
-{
-    return !m_chrome->previewView()->isHidden();
-}
-
-void PanelController::togglePreview()
-{
-    PreviewView *preview = m_chrome->previewView();
-    if (!isPreviewing()) {
-        // A snapshot: later typing does not reach it.
-        const Settings &s = settings();
-        const NoteCard *card = m_sheet->focusedCard();
-        preview->showText(Markdown::render(card ? card->text() : QString(), s.fontSize + 1,
-                                           Settings::font(s.fontName, s.fontSize)));
-        m_chrome->notesScroll()->hide();
-        preview->show();
-    } else {
-        preview->hide();
-        m_chrome->notesScroll()->show();
-        if (NoteCard *card = m_sheet->focusedCard())
-            card->textView()->setFocus(Qt::OtherFocusReason);
-    }
-    retargetHeight();
-}
-
-void PanelController::insertTimestamp()
-{
-    NoteCard *card = m_sheet->focusedCard();
-    if (!card || !card->isEditable())
-        return;
-    if (const std::optional<NoteState> state = m_saver->state(card->id()); state && !state->canWrite)
-        return;
-    const QString text = formatTimestamp(m_now(), settings().timestampFormat);
-    // Through the editor's cursor, as typing: one step to undo, saved like any edit.
-    NoteTextView *view = card->textView();
-    QTextCursor cursor = view->textCursor();
-    cursor.insertText(text);
-    view->setTextCursor(cursor);
-}
-
-void PanelController::setFontSize(double size)
-{
-    const double clamped = std::clamp(size, 8.0, 48.0);
-    // A malformed config.json takes nothing; the size then holds for this run only. Either
-    // way the new settings reach the cards through settingsChanged.
-    if (!updateSettings([size](Settings &s) { s.fontSize = size; })) {
-        Settings inMemory = settings();
-        inMemory.fontSize = clamped;
-        setSettings(inMemory);
-    }
-}
-
-void PanelController::toggleCheckbox()
-{
-    NoteCard *card = m_sheet->focusedCard();
-    if (card && !card->textView()->toggleCheckboxOnCaretLine())
-        announce(QStringLiteral("No checkbox on this line"));
-}
+// Announcements and the command palette
 
 void PanelController::announce(const QString &text)
 {
     Announcement::post(panel(), text);
 }
-
-// The command palette
 
 bool PanelController::isPaletteOpen() const
 {
@@ -588,59 +411,7 @@ void PanelController::togglePalette()
     show(false);
     if (!m_isShown)
         return;
-    QList<NoteEntry> notes;
-    const QStringList ids = m_sheet->visibleNoteIDs();
-    const QStringList titles = m_sheet->tabLabels();
-    notes.reserve(ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        notes.append({ids[i], titles.value(i)});
-    m_palette->open(panel(), notes, PanelCommands::paletteCommands(m_commands), paletteContext());
-}
-
-PaletteContext PanelController::paletteContext()
-{
-    NoteCard *focused = m_sheet->focusedCard();
-    if (!focused)
-        return {};
-    return {.hasNote = true,
-            .focusedNoteIsPinned = focused->isBookmarked(),
-            .canMoveUp = m_sheet->neighbour(focused, -1) != nullptr,
-            .canMoveDown = m_sheet->neighbour(focused, +1) != nullptr,
-            .canCollapseFocused = focused->canCollapse() && !focused->isCollapsed(),
-            .canExpandFocused = focused->isCollapsed(),
-            .canCollapseAny = m_sheet->canCollapseAny(),
-            .canExpandAny = m_sheet->canExpandAny()};
-}
-
-void PanelController::jumpToNote(const QString &id)
-{
-    const qsizetype at = m_sheet->visibleNoteIDs().indexOf(id);
-    NoteCard *card = at < 0 ? nullptr : m_sheet->card(id);
-    if (!card)
-        return;
-    if (card->isCollapsed())
-        card->toggleCollapsed();
-    m_sheet->focusNote(at);
-    if (NoteCard *shown = m_sheet->existingCard(id))
-        shown->flash();
-}
-
-void PanelController::runPaletteCommand(const QString &id, const QString &typed)
-{
-    const Command *command = m_commands.find(id);
-    if (!command)
-        return;
-    if (command->palette && command->palette->role == PaletteOffer::Role::typedText) {
-        command->perform(typed);
-        return;
-    }
-    if (!command->takesArgument) {
-        command->perform();
-        return;
-    }
-    // Note commands act on the focused note; without one they do nothing.
-    if (NoteCard *focused = m_sheet->focusedCard())
-        command->perform(focused->id());
+    m_palettePart->open(panel());
 }
 
 void PanelController::paletteClosed(bool keyboardLost)
@@ -660,20 +431,6 @@ void PanelController::paletteClosed(bool keyboardLost)
         card->textView()->setFocus(Qt::OtherFocusReason);
     else
         panel()->setFocus(Qt::OtherFocusReason);
-}
-
-void PanelController::copyNote(const QString &id)
-{
-    if (NoteCard *card = m_sheet->card(id))
-        QGuiApplication::clipboard()->setText(card->text());
-}
-
-void PanelController::revealNote(const QString &id)
-{
-    if (!m_platform.workspace)
-        return;
-    if (const std::optional<QString> path = m_store->url(id))
-        m_platform.workspace->reveal(*path);
 }
 
 // Following the screens, the content and the settings
@@ -792,6 +549,7 @@ void PanelController::rebuildForSettings()
         m_saver->forgetAll();
         m_saver->setStore(m_store.get());
         m_sheet->setStore(m_store.get());
+        m_palettePart->setStore(m_store.get());
         m_folderWatch->setDirectory(m_store->directory());
         m_sheet->reloadNotes(false);
     } else if (saved) {

@@ -2,7 +2,6 @@
 
 #include "panel/CommandTable.h"
 #include "platform/Platform.h"
-#include "views/PaletteContext.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,14 +16,18 @@ namespace varnel {
 class CommandPalette;
 class DismissalPolicy;
 class HotEdgeWatcher;
+class NoteEdits;
 class NotePanel;
 class NoteSaver;
 class FolderWatch;
 class NoteSheet;
 class NoteStore;
 class PanelChrome;
+class PanelPalette;
+class PanelPreview;
 class PanelSearch;
 class PanelWindow;
+class SearchBar;
 struct KeyAction;
 struct Settings;
 
@@ -83,7 +86,7 @@ public:
     const CommandTable &commands() const { return m_commands; }
     HotEdgeWatcher &hotEdge() const { return *m_hotEdge; }
 
-    // Keys, search, preview, timestamps and the font size.
+    // Keys, search, the preview and the edits of the focused note.
     //
     // Carries out a key's action through the command table; true when the key is used up
     // (every action but passThrough, also one whose command is not registered).
@@ -91,21 +94,9 @@ public:
     // Escape: a delete confirmation goes first, then the search, then the panel.
     void escape();
     PanelSearch &search() const { return *m_search; }
-    bool isSearchOpen() const;
-    QString searchStatusText() const;
-    void openSearch();
-    void closeSearch();
-    // Puts the query into the field and searches at once, as automation asks.
-    void performSearch(const QString &query);
-    void nextResult();
-    void previousResult();
-    bool isPreviewing() const;
-    void togglePreview();
-    // The current date and time into the focused note, as if typed.
-    void insertTimestamp();
-    // Clamped to 8...48; kept for this run when config.json cannot take it.
-    void setFontSize(double size);
-    void toggleCheckbox();
+    SearchBar &searchBar() const { return *m_searchBar; }
+    PanelPreview &preview() const { return *m_preview; }
+    NoteEdits &edits() const { return *m_edits; }
     // Spoken by the desktop's screen reader.
     void announce(const QString &text);
 
@@ -116,12 +107,8 @@ public:
     void togglePalette();
     bool isPaletteOpen() const;
     CommandPalette &palette() const { return *m_palette; }
-    // The state of the focused note the palette opens with; all false without one.
-    PaletteContext paletteContext();
-    // The note's text to the clipboard as plain text.
-    void copyNote(const QString &id);
-    // The note's file in the desktop's file manager.
-    void revealNote(const QString &id);
+    // Its context and the commands only it offers.
+    PanelPalette &panelPalette() const { return *m_palettePart; }
 
 signals:
     // The gear button asks for the Settings window.
@@ -148,13 +135,6 @@ private:
     void removeKeyMonitor();
     bool handleKeyPress(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void updateSearchStatus();
-    // The preview goes, when it shows, so that what comes next acts on the sheet it hid.
-    void leavePreview();
-    void highlightMatches();
-    void searchMovedTo(int position);
-    void jumpToNote(const QString &id);
-    void runPaletteCommand(const QString &id, const QString &typed);
     void paletteClosed(bool keyboardLost);
 
     Platform m_platform;
@@ -168,7 +148,11 @@ private:
     DismissalPolicy *m_dismissal;
     HotEdgeWatcher *m_hotEdge;
     PanelSearch *m_search;
+    SearchBar *m_searchBar;
+    PanelPalette *m_palettePart;
     CommandPalette *m_palette;
+    PanelPreview *m_preview;
+    NoteEdits *m_edits;
     bool m_isShown = false;
     // A show asked for while the texts were being read (whether for a drag).
     std::optional<bool> m_showAfterReading;

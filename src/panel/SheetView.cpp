@@ -1,6 +1,8 @@
 #include "panel/SheetView.h"
 
 #include "model/Settings.h"
+#include "panel/CardHover.h"
+#include "panel/CaretScroll.h"
 #include "panel/NoteList.h"
 #include "views/FadingClipView.h"
 #include "views/NoteTextView.h"
@@ -20,8 +22,6 @@ namespace varnel {
 namespace {
 
 constexpr int scrollInset = 8;
-// Lines of text kept in view above and below the caret.
-constexpr int caretContextLines = 2;
 // Cards kept beyond those near the visible part before the farthest go: scrolling back a
 // little finds its cards still there, and a sheet of a few dozen notes never lets one go.
 constexpr qsizetype spareCards = 48;
@@ -413,7 +413,7 @@ void SheetView::keepCaretInView()
     if (m_heightChangeTimer.isActive())
         heightsSettled();
     if (const std::optional<QRect> caret = caretRect())
-        scrollToShow(*caret, m_caretByPointer ? 0 : caretContextLines);
+        scrollToShow(*caret, m_caretByPointer ? 0 : CaretScroll::contextLines);
 }
 
 void SheetView::bringIntoView(NoteCard *card, qsizetype position)
@@ -430,22 +430,15 @@ void SheetView::bringIntoView(NoteCard *card, qsizetype position)
     QTextCursor at(view->document());
     at.setPosition(int(std::clamp<qsizetype>(position, 0, view->document()->characterCount() - 1)));
     if (const std::optional<QRect> rect = textRect(target, view->cursorRect(at)))
-        scrollToShow(*rect, caretContextLines);
+        scrollToShow(*rect, CaretScroll::contextLines);
     layOut();
 }
 
 void SheetView::scrollToShow(const QRect &rect, int lines)
 {
-    const int viewport = viewportHeight();
-    const int margin = std::clamp(lines * rect.height(), 0, std::max(0, (viewport - rect.height()) / 2));
-    const int top = scrolled();
-    int wanted = top;
-    if (rect.top() - margin < top)
-        wanted = rect.top() - margin;
-    else if (rect.bottom() + 1 + margin > top + viewport)
-        wanted = rect.bottom() + 1 + margin - viewport;
-    if (wanted != top)
-        setScrolled(std::max(wanted, 0));
+    if (const std::optional<int> wanted =
+            CaretScroll::scrolledToShow(rect, lines, viewportHeight(), scrolled()))
+        setScrolled(*wanted);
 }
 
 // Cards
@@ -545,20 +538,7 @@ void SheetView::refreshHover()
 {
     if (m_drag.isActive() || !m_scroll || !m_scroll->isVisible() || QApplication::activePopupWidget())
         return;
-    const QPoint pointer = QCursor::pos();
-    QWidget *viewport = m_scroll->viewport();
-    NoteCard *under = nullptr;
-    if (viewport->rect().contains(viewport->mapFromGlobal(pointer))) {
-        for (QWidget *view = QApplication::widgetAt(pointer); view && !under; view = view->parentWidget())
-            under = qobject_cast<NoteCard *>(view);
-    }
-    // Only a highlight the pointer has left goes: the card now under it lights up with the
-    // pointer's next move, when its enter event comes. Lit here, a card would stay lit, as no
-    // leave event follows an enter that never came.
-    for (NoteCard *c : std::as_const(m_cards)) {
-        if (c->isHovered() && c != under)
-            c->setHovered(false);
-    }
+    CardHover::clearLeft(m_cards, CardHover::cardUnder(m_scroll->viewport(), QCursor::pos()));
 }
 
 // Order and dragging

@@ -168,18 +168,23 @@ wait_for 40 all_in_files || {
     fail "words that reached no file: $(missing | tr '\n' ' ')"
 }
 # ...and is in a note either machine shows, or in a version kept beside a note whose card
-# says so.
-for side in a b; do
-    texts=$([ $side = a ] && state noteTexts || b_state noteTexts)
-    said=$([ $side = a ] && state notices || b_state notices)
+# says so. A file that changed last shows a moment later, once the folder watch has seen it.
+shown_nowhere() { # SIDE: the first word that side shows nowhere
+    local side=$1 texts said word copy owner
+    texts=$([ "$side" = a ] && state noteTexts || b_state noteTexts)
+    said=$([ "$side" = a ] && state notices || b_state notices)
     for word in "${words[@]}"; do
         [[ "$texts" == *"$word"* ]] && continue
-        # No copy holding the word is the failure below, not a silent end of the script.
         copy=$(grep -lw -- "$word" "$NOTES_A"/*conflict*.md 2>/dev/null | head -1 || true)
         owner=$(basename "${copy:-none}" | sed 's/\.\(sync-\)\?conflict-.*//')
         [ -n "$copy" ] && [[ "$said" == *"$owner: Changed on another device"* ]] && continue
-        fail "machine $side shows $word nowhere"
+        echo "$word"
+        return
     done
+}
+shows_every_word() { [ -z "$(shown_nowhere "$1")" ]; }
+for side in a b; do
+    wait_for 10 shows_every_word $side || fail "machine $side shows $(shown_nowhere $side) nowhere"
 done
 jq -e . "$NOTES_A/notes.json" >/dev/null || fail "notes.json is malformed"
 log "ok: ${#words[@]} words typed over $round rounds"

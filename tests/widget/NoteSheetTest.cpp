@@ -71,7 +71,7 @@ TEST_F(NoteSheetTest, HidingAndRestoringKeepTheFileAndMoveTheFocus)
     EXPECT_EQ(controller->sheet().hiddenNoteIDs(), (QStringList{"A", "D"}));
     EXPECT_EQ(controller->sheet().focusedCard()->id(), QStringLiteral("B"));
     EXPECT_EQ(read(QStringLiteral("A")), "# Title A\nbody");
-    EXPECT_EQ(NoteStore(folder.path()).loadIndex().hidden().size(), 2);
+    EXPECT_EQ(storedIndex().hidden().size(), 2);
 
     controller->sheet().restoreNote(QStringLiteral("A"));
     EXPECT_EQ(controller->sheet().visibleNoteIDs(), exampleSheet);
@@ -130,10 +130,10 @@ TEST_F(NoteSheetTest, CollapsingIsKeptInTheIndex)
     startWithExampleSheet();
     controller->sheet().toggleCollapsed(QStringLiteral("A"));
     varnel::WriteQueue::shared().settle();
-    EXPECT_TRUE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
+    EXPECT_TRUE(storedIndex().notes[0].collapsed);
     controller->sheet().toggleCollapsed(QStringLiteral("A"));
     varnel::WriteQueue::shared().settle();
-    EXPECT_FALSE(NoteStore(folder.path()).loadIndex().notes[0].collapsed);
+    EXPECT_FALSE(storedIndex().notes[0].collapsed);
     controller->sheet().toggleCollapsed(QStringLiteral("no-such-note"));
     EXPECT_EQ(storedOrder(), (QStringList{"A", "B", "G", "D", "E"}));
 }

@@ -59,6 +59,13 @@ protected:
         ASSERT_TRUE(varnel::NoteStore(folder.path()).saveIndex(index));
     }
 
+    // notes.json as the panel left it, once the writer has done what it was asked.
+    varnel::NoteIndex storedIndex() const
+    {
+        varnel::WriteQueue::shared().settle();
+        return varnel::NoteStore(folder.path()).loadIndex();
+    }
+
     varnel::PanelController &start()
     {
         controller = std::make_unique<varnel::PanelController>(fake.platform(), [this] { return now; });

@@ -1,3 +1,5 @@
+#include "panel/PanelPalette.h"
+
 #include "PanelOnFolder.h"
 #include "fakes/FakePlatform.h"
 #include "model/NoteStore.h"
@@ -74,7 +76,7 @@ protected:
     {
         varnel::WriteQueue::shared().settle();
         QStringList out;
-        for (const NoteRef &ref : NoteStore(folder.path()).loadIndex().notes) {
+        for (const NoteRef &ref : storedIndex().notes) {
             if (ref.collapsed)
                 out << ref.id;
         }
@@ -99,11 +101,11 @@ TEST_F(PanelPaletteTest, TheContextFollowsTheFocusedNote)
     };
     for (const Case &c : cases) {
         focus(c.focused);
-        EXPECT_EQ(controller->paletteContext(), c.context) << c.focused;
+        EXPECT_EQ(controller->panelPalette().context(), c.context) << c.focused;
     }
     controller->sheet().setAllCollapsed(true);
     focus("A");
-    EXPECT_EQ(controller->paletteContext(),
+    EXPECT_EQ(controller->panelPalette().context(),
               (PaletteContext{
                   .hasNote = true, .canMoveDown = true, .canExpandFocused = true, .canExpandAny = true}));
 }
@@ -141,7 +143,7 @@ TEST_F(PanelPaletteTest, CommandsActOnTheFocusedNote)
     choose(QStringLiteral("book"), QStringLiteral("Bookmark note"));
     EXPECT_EQ(controller->sheet().visibleNoteIDs().first(2), QStringList({"P", "B"}));
     varnel::WriteQueue::shared().settle();
-    EXPECT_TRUE(NoteStore(folder.path()).loadIndex().isPinned(QStringLiteral("B")));
+    EXPECT_TRUE(storedIndex().isPinned(QStringLiteral("B")));
     choose(QStringLiteral("groceries for the week"),
            QStringLiteral("New note \u201Cgroceries for \u2026\u201D"));
     EXPECT_EQ(controller->sheet().noteCount(), 5);

@@ -8,10 +8,13 @@
 #include "model/WriteQueue.h"
 #include "panel/Announcement.h"
 #include "panel/KeyAction.h"
+#include "panel/NoteEdits.h"
 #include "panel/NotePanel.h"
 #include "panel/NoteSaver.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelController.h"
+#include "panel/PanelPreview.h"
+#include "panel/SearchBar.h"
 #include "views/FadingClipView.h"
 #include "views/NoteCard.h"
 #include "views/NoteTextView.h"
@@ -79,13 +82,13 @@ protected:
 TEST_F(PanelSearchTest, StatusCountsMatchesAndDimsNotesWithout)
 {
     PanelController &panel = start();
-    panel.performSearch(QStringLiteral("milk"));
-    EXPECT_EQ(panel.searchStatusText(), QStringLiteral("1 of 7"));
-    panel.nextResult();
-    EXPECT_EQ(panel.searchStatusText(), QStringLiteral("2 of 7"));
+    panel.searchBar().performSearch(QStringLiteral("milk"));
+    EXPECT_EQ(panel.searchBar().statusText(), QStringLiteral("1 of 7"));
+    panel.searchBar().nextResult();
+    EXPECT_EQ(panel.searchBar().statusText(), QStringLiteral("2 of 7"));
     EXPECT_EQ(panel.chrome().statusText(), QStringLiteral("7 matches in 2 notes"));
     EXPECT_EQ(opacities(), QStringList({"A=1", "B=1", "C=0.4"}));
-    EXPECT_TRUE(panel.isSearchOpen());
+    EXPECT_TRUE(panel.searchBar().isOpen());
 
     // The current match and the others, in the editor of the note holding them.
     const QList<QTextEdit::ExtraSelection> shown = card("A")->textView()->extraSelections();
@@ -108,8 +111,8 @@ TEST_F(PanelSearchTest, StatusCountsMatchesAndDimsNotesWithout)
         {" \n\t", "", "3 notes", {"A=1", "B=1", "C=1"}},
     };
     for (const Case &c : cases) {
-        panel.performSearch(QString::fromLatin1(c.query));
-        EXPECT_EQ(panel.searchStatusText(), QString::fromLatin1(c.status)) << c.query;
+        panel.searchBar().performSearch(QString::fromLatin1(c.query));
+        EXPECT_EQ(panel.searchBar().statusText(), QString::fromLatin1(c.status)) << c.query;
         EXPECT_EQ(field()->countLabel()->isHidden(), QString::fromLatin1(c.status).isEmpty()) << c.query;
         EXPECT_EQ(panel.chrome().statusText(), QString::fromLatin1(c.footer)) << c.query;
         EXPECT_EQ(opacities(), c.opacities) << c.query;
@@ -120,15 +123,15 @@ TEST_F(PanelSearchTest, TypingWaitsForAPauseButClearingDoesNot)
 {
     PanelController &panel = start();
     panel.show();
-    panel.openSearch();
+    panel.searchBar().open();
     ASSERT_EQ(controller->panel()->focusWidget(), field()->editor());
     QTest::keyClicks(field()->editor(), QStringLiteral("brea"));
     EXPECT_TRUE(panel.search().isPending());
-    EXPECT_EQ(panel.searchStatusText(), QString());
+    EXPECT_EQ(panel.searchBar().statusText(), QString());
     QTest::keyClick(field()->editor(), Qt::Key_D);
     // Each keystroke restarts the pause; the search runs once, after it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.search().isPending(); }, 1000));
-    EXPECT_EQ(panel.searchStatusText(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(panel.searchBar().statusText(), QStringLiteral("1 of 1"));
     EXPECT_EQ(panel.sheet().focusedCard(), card("C"));
     // The keyboard stays in the field while the match is shown.
     EXPECT_EQ(controller->panel()->focusWidget(), field()->editor());
@@ -148,17 +151,17 @@ TEST_F(PanelSearchTest, ACollapsedNoteOpensWhileItHoldsTheCurrentMatch)
     ASSERT_TRUE(a->canCollapse());
     ASSERT_TRUE(a->isShowingCollapsed());
 
-    panel.performSearch(QStringLiteral("milk"));
+    panel.searchBar().performSearch(QStringLiteral("milk"));
     for (int step = 0; step < 7; ++step) {
         const bool inA = step < 4;
         EXPECT_EQ(a->isSearchRevealed(), inA) << "match " << step + 1;
         EXPECT_EQ(a->isShowingCollapsed(), !inA) << "match " << step + 1;
         EXPECT_EQ(panel.sheet().focusedCard(), inA ? a : card("B")) << "match " << step + 1;
-        panel.nextResult();
+        panel.searchBar().nextResult();
     }
     // Round to the first match, which is in A again; closing the search folds it.
     EXPECT_TRUE(a->isSearchRevealed());
-    panel.closeSearch();
+    panel.searchBar().close();
     EXPECT_TRUE(a->isShowingCollapsed());
     EXPECT_TRUE(a->isCollapsed());
     EXPECT_TRUE(a->textView()->extraSelections().isEmpty());
@@ -171,18 +174,18 @@ TEST_F(PanelSearchTest, ResultKeysStepRoundAndAreUsedUpWithoutMatches)
     const KeyAction previous{KeyAction::Kind::previousResult};
     // No matches: the key does nothing, and is not passed on.
     EXPECT_TRUE(panel.perform(next));
-    EXPECT_EQ(panel.searchStatusText(), QString());
+    EXPECT_EQ(panel.searchBar().statusText(), QString());
 
     write("C", "x y x y x");
     panel.sheet().reloadNotes(false);
-    panel.performSearch(QStringLiteral("x"));
+    panel.searchBar().performSearch(QStringLiteral("x"));
     ASSERT_EQ(panel.search().hitCount(), 3);
     panel.search().focusResult(2);
     EXPECT_TRUE(panel.perform(next));
     EXPECT_EQ(panel.search().currentIndex(), 0);
     EXPECT_TRUE(panel.perform(previous));
     EXPECT_EQ(panel.search().currentIndex(), 2);
-    EXPECT_EQ(panel.searchStatusText(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(panel.searchBar().statusText(), QStringLiteral("3 of 3"));
     EXPECT_FALSE(panel.perform(KeyAction{}));
 }
 
@@ -194,7 +197,7 @@ TEST_F(PanelSearchTest, EscapeTakesTheConfirmationThenTheSearchThenThePanel)
     ASSERT_TRUE(panel.isShown());
     const int fullHeight = 900 - int(settings().marginStart + settings().marginEnd);
     EXPECT_LT(panel.panel()->height(), fullHeight);
-    panel.performSearch(QStringLiteral("milk"));
+    panel.searchBar().performSearch(QStringLiteral("milk"));
     panel.sheet().confirmDelete(QStringLiteral("B"));
     ASSERT_TRUE(panel.sheet().isConfirmingDelete());
     // An engaged search gives the panel the full height.
@@ -202,11 +205,11 @@ TEST_F(PanelSearchTest, EscapeTakesTheConfirmationThenTheSearchThenThePanel)
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(panel.sheet().isConfirmingDelete());
-    EXPECT_TRUE(panel.isSearchOpen());
+    EXPECT_TRUE(panel.searchBar().isOpen());
     EXPECT_TRUE(panel.isShown());
 
     press(Qt::Key_Escape);
-    EXPECT_FALSE(panel.isSearchOpen());
+    EXPECT_FALSE(panel.searchBar().isOpen());
     EXPECT_EQ(field()->query(), QString());
     EXPECT_EQ(opacities(), QStringList({"A=1", "B=1", "C=1"}));
     EXPECT_EQ(panel.chrome().statusText(), QStringLiteral("3 notes"));
@@ -222,12 +225,12 @@ TEST_F(PanelSearchTest, HidingEndsTheSearchAndThePreview)
 {
     PanelController &panel = start();
     panel.show();
-    panel.performSearch(QStringLiteral("milk"));
-    panel.togglePreview();
-    ASSERT_TRUE(panel.isPreviewing());
+    panel.searchBar().performSearch(QStringLiteral("milk"));
+    panel.preview().toggle();
+    ASSERT_TRUE(panel.preview().isShown());
     panel.hide();
-    EXPECT_FALSE(panel.isPreviewing());
-    EXPECT_FALSE(panel.isSearchOpen());
+    EXPECT_FALSE(panel.preview().isShown());
+    EXPECT_FALSE(panel.searchBar().isOpen());
     EXPECT_FALSE(panel.chrome().notesScroll()->isHidden());
     EXPECT_EQ(opacities(), QStringList({"A=1", "B=1", "C=1"}));
 }
@@ -241,7 +244,7 @@ TEST_F(PanelSearchTest, ThePreviewIsASnapshotOfTheFocusedNote)
     QTextEdit *preview = panel.chrome().previewView();
 
     press(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(panel.isPreviewing());
+    ASSERT_TRUE(panel.preview().isShown());
     EXPECT_TRUE(panel.chrome().notesScroll()->isHidden());
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("Heading\nbold \u00A9 2024\n"));
     // The text keeps its distance from the panel's sides.
@@ -252,7 +255,7 @@ TEST_F(PanelSearchTest, ThePreviewIsASnapshotOfTheFocusedNote)
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("Heading\nbold \u00A9 2024\n"));
 
     press(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_FALSE(panel.isPreviewing());
+    EXPECT_FALSE(panel.preview().isShown());
     EXPECT_FALSE(panel.chrome().notesScroll()->isHidden());
     EXPECT_EQ(controller->panel()->focusWidget(), card("C")->textView());
 }
@@ -302,14 +305,14 @@ TEST_F(PanelSearchTest, FontSizeStepsStayWithinEightToFortyEight)
         {"Ctrl+= at 48", Qt::Key_Equal, ctrl, 48, 48},
     };
     for (const Step &step : steps) {
-        panel.setFontSize(step.before);
+        panel.edits().setFontSize(step.before);
         press(step.key, step.modifiers);
         EXPECT_EQ(settings().fontSize, step.after) << step.name;
         EXPECT_EQ(card("C")->baseFont().pixelSize(), int(step.after)) << step.name;
     }
-    panel.setFontSize(3);
+    panel.edits().setFontSize(3);
     EXPECT_EQ(settings().fontSize, 8);
-    panel.setFontSize(100);
+    panel.edits().setFontSize(100);
     EXPECT_EQ(settings().fontSize, 48);
 
     // A malformed config.json takes nothing, but the size holds for this run.
@@ -318,7 +321,7 @@ TEST_F(PanelSearchTest, FontSizeStepsStayWithinEightToFortyEight)
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("{ not json");
     config.close();
-    panel.setFontSize(20);
+    panel.edits().setFontSize(20);
     EXPECT_EQ(settings().fontSize, 20);
     EXPECT_EQ(card("A")->baseFont().pixelSize(), 20);
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
@@ -346,7 +349,7 @@ TEST_F(PanelSearchTest, ACheckboxKeyOnALineWithoutOneIsAnnounced)
 TEST_F(PanelSearchTest, ANoteMadeDuringASearchIsShownAsTheSearchSaysAndEditorsComeDimmed)
 {
     PanelController &panel = start();
-    panel.performSearch(QStringLiteral("milk"));
+    panel.searchBar().performSearch(QStringLiteral("milk"));
     // The sheet is built anew (another program changed the folder): the new cards take the
     // search's look, without a search of their own.
     write("D", "no match");
@@ -359,7 +362,7 @@ TEST_F(PanelSearchTest, ANoteMadeDuringASearchIsShownAsTheSearchSaysAndEditorsCo
     // A dimmed card shows it once it has an editor to dim.
     d->materialize();
     EXPECT_NE(d->graphicsEffect(), nullptr);
-    panel.closeSearch();
+    panel.searchBar().close();
     EXPECT_EQ(d->opacity(), 1);
     EXPECT_EQ(d->graphicsEffect(), nullptr);
 }
@@ -377,7 +380,7 @@ TEST_F(PanelSearchTest, AnEngagedSearchKeepsThePanelWhenThePointerLeaves)
     QEnterEvent enter(inside, inside, panel.panel()->mapToGlobal(inside));
     QApplication::sendEvent(root, &enter);
 
-    panel.performSearch(QStringLiteral("milk"));
+    panel.searchBar().performSearch(QStringLiteral("milk"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(root, &leave);
     QTest::qWait(700);
@@ -385,7 +388,7 @@ TEST_F(PanelSearchTest, AnEngagedSearchKeepsThePanelWhenThePointerLeaves)
 
     // Closing the search lets the pointer's absence count again.
     QApplication::sendEvent(root, &enter);
-    panel.closeSearch();
+    panel.searchBar().close();
     QApplication::sendEvent(root, &leave);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isShown(); }, 2000));
 }

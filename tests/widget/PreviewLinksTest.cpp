@@ -2,6 +2,7 @@
 #include "panel/Announcement.h"
 #include "panel/LinkOpener.h"
 #include "panel/NoteSheet.h"
+#include "panel/PanelPreview.h"
 #include "platform/DesktopWorkspace.h"
 #include "views/PanelChrome.h"
 #include "views/PreviewView.h"
@@ -56,8 +57,8 @@ protected:
                    "or [run](javascript:alert(1)).\n");
         start().show();
         controller->sheet().focusNote(0);
-        controller->togglePreview();
-        ASSERT_TRUE(controller->isPreviewing());
+        controller->preview().toggle();
+        ASSERT_TRUE(controller->preview().isShown());
         QApplication::processEvents();
     }
     PreviewView *preview() const { return controller->chrome().previewView(); }
@@ -119,8 +120,8 @@ TEST_F(PreviewLinksTest, ThePreviewSaysSoWhenNothingOpensLinks)
               LinkOpener::unopenedNotice(QUrl(QStringLiteral("https://example.org/docs"))));
     EXPECT_EQ(Announcement::last(), preview()->notice());
     // A new preview starts without it.
-    controller->togglePreview();
-    controller->togglePreview();
+    controller->preview().toggle();
+    controller->preview().toggle();
     EXPECT_TRUE(preview()->notice().isEmpty());
     EXPECT_FALSE(preview()->findChild<QLabel *>(QStringLiteral("previewNotice"))->isVisible());
 }

@@ -1,5 +1,7 @@
 #include "SheetOnFolder.h"
+#include "panel/PanelPreview.h"
 #include "panel/PanelSearch.h"
+#include "panel/SearchBar.h"
 #include "views/KeycapView.h"
 #include "views/PointerButton.h"
 #include "views/SearchField.h"
@@ -78,20 +80,21 @@ protected:
 TEST_F(SearchKeepsUpTest, HighlightsAndTheCountFollowTyping)
 {
     startPanel();
-    controller->performSearch(QStringLiteral("milk"));
-    ASSERT_EQ(controller->searchStatusText(), QStringLiteral("1 of 6"));
+    controller->searchBar().performSearch(QStringLiteral("milk"));
+    ASSERT_EQ(controller->searchBar().statusText(), QStringLiteral("1 of 6"));
     // The second match of "three" is current.
     controller->search().focusResult(3);
     NoteTextView *three = card("three")->textView();
     QTextCursor caret(three->document());
     caret.insertText(QStringLiteral("milk! "));
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("5 of 7")) << "the current match moved along";
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("5 of 7"))
+        << "the current match moved along";
     // The three old matches moved on by six, the current one drawn last over them.
     EXPECT_EQ(highlightStarts("three"), QList<int>({0, 6, 11, 16, 11}));
 
     caret.select(QTextCursor::Document);
     caret.insertText(QStringLiteral("no more"));
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("3 of 3"));
     EXPECT_TRUE(highlightStarts("three").isEmpty());
     EXPECT_EQ(card("three")->opacity(), SearchPresentation::dimmedOpacity);
     EXPECT_EQ(controller->chrome().statusText(), QStringLiteral("3 matches in 2 notes"));
@@ -100,14 +103,14 @@ TEST_F(SearchKeepsUpTest, HighlightsAndTheCountFollowTyping)
     controller->hide();
     writeNote(QStringLiteral("bread"), "bread and milk\n", 5);
     controller->sheet().reloadChangedOnDisk();
-    controller->performSearch(QStringLiteral("milk"));
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("1 of 4"));
+    controller->searchBar().performSearch(QStringLiteral("milk"));
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("1 of 4"));
 }
 
 TEST_F(SearchKeepsUpTest, ANoteMadeDuringASearchIsNotDimmedWhileTypedIn)
 {
     startPanel();
-    controller->performSearch(QStringLiteral("milk"));
+    controller->searchBar().performSearch(QStringLiteral("milk"));
     press(Qt::Key_N, Qt::ControlModifier);
     NoteCard *made = controller->sheet().focusedCard();
     ASSERT_TRUE(made);
@@ -118,20 +121,20 @@ TEST_F(SearchKeepsUpTest, ANoteMadeDuringASearchIsNotDimmedWhileTypedIn)
     EXPECT_EQ(made->graphicsEffect(), nullptr);
     EXPECT_EQ(card("bread")->opacity(), SearchPresentation::dimmedOpacity);
     // The new note moved every other one down; stepping still finds the same six matches.
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("1 of 6"));
-    controller->nextResult();
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("1 of 6"));
+    controller->searchBar().nextResult();
     EXPECT_EQ(controller->sheet().focusedCard(), card("tall"));
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("2 of 6"));
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("2 of 6"));
     // Writing the query into it makes it a note with a match like any other.
     QTest::keyClicks(made->textView(), QStringLiteral(" milk"));
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("3 of 7"));
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("3 of 7"));
 }
 
 TEST_F(SearchKeepsUpTest, TheMatchItselfComesIntoViewWithTheCaretAtIt)
 {
     startPanel();
     ASSERT_GT(card("tall")->height(), 2 * viewport()->height());
-    controller->openSearch();
+    controller->searchBar().open();
     QTest::keyClicks(field()->editor(), QStringLiteral("bottom"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->search().isPending(); }, 1000));
     settle();
@@ -140,9 +143,9 @@ TEST_F(SearchKeepsUpTest, TheMatchItselfComesIntoViewWithTheCaretAtIt)
     EXPECT_EQ(card("tall")->textView()->textCursor().position(), bottom);
     EXPECT_EQ(QApplication::focusWidget(), field()->editor()) << "the keyboard stays in the field";
 
-    controller->performSearch(QStringLiteral("milk"));
+    controller->searchBar().performSearch(QStringLiteral("milk"));
     for (const int step : {1, 2, 3, 4, 5, 0}) {
-        controller->nextResult();
+        controller->searchBar().nextResult();
         settle();
         const SearchHit hit = *controller->search().currentHit();
         const QByteArray id = controller->search().noteIDs().value(hit.tab).toLatin1();
@@ -153,7 +156,7 @@ TEST_F(SearchKeepsUpTest, TheMatchItselfComesIntoViewWithTheCaretAtIt)
     // Back from the search, the keyboard is in the note at the match it showed.
     controller->search().focusResult(1);
     settle();
-    controller->closeSearch();
+    controller->searchBar().close();
     settle();
     EXPECT_EQ(QApplication::focusWidget(), card("tall")->textView());
     EXPECT_EQ(card("tall")->textView()->textCursor().position(), tallBottomMatch());
@@ -163,13 +166,13 @@ TEST_F(SearchKeepsUpTest, TheMatchItselfComesIntoViewWithTheCaretAtIt)
 TEST_F(SearchKeepsUpTest, EnterStepsForwardAndShiftEnterBack)
 {
     startPanel();
-    controller->openSearch();
+    controller->searchBar().open();
     QTest::keyClicks(field()->editor(), QStringLiteral("milk"));
     ASSERT_TRUE(controller->search().isPending());
     // Enter before the pause is over searches at once.
     press(Qt::Key_Return);
     EXPECT_FALSE(controller->search().isPending());
-    EXPECT_EQ(controller->searchStatusText(), QStringLiteral("1 of 6"));
+    EXPECT_EQ(controller->searchBar().statusText(), QStringLiteral("1 of 6"));
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -182,7 +185,7 @@ TEST_F(SearchKeepsUpTest, EnterStepsForwardAndShiftEnterBack)
     };
     for (const Step &step : steps) {
         press(step.key, step.modifiers);
-        EXPECT_EQ(controller->searchStatusText(), QString::fromLatin1(step.status));
+        EXPECT_EQ(controller->searchBar().statusText(), QString::fromLatin1(step.status));
         EXPECT_EQ(QApplication::focusWidget(), field()->editor());
     }
     EXPECT_EQ(field()->query(), QStringLiteral("milk"));
@@ -191,7 +194,7 @@ TEST_F(SearchKeepsUpTest, EnterStepsForwardAndShiftEnterBack)
 TEST_F(SearchKeepsUpTest, TheClearButtonKeepsTheKeyboardInTheField)
 {
     startPanel();
-    controller->openSearch();
+    controller->searchBar().open();
     QTest::keyClicks(field()->editor(), QStringLiteral("milk"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->search().isPending(); }, 1000));
     ASSERT_TRUE(field()->clearButton()->isVisible());
@@ -206,24 +209,24 @@ TEST_F(SearchKeepsUpTest, TheClearButtonKeepsTheKeyboardInTheField)
 TEST_F(SearchKeepsUpTest, SearchKeysLeaveThePreview)
 {
     startPanel();
-    controller->performSearch(QStringLiteral("milk"));
-    controller->closeSearch();
+    controller->searchBar().performSearch(QStringLiteral("milk"));
+    controller->searchBar().close();
     const std::function<void()> keys[] = {
         [this] { press(Qt::Key_F, Qt::ControlModifier); },
         [this] { press(Qt::Key_G, Qt::ControlModifier); },
         [this] { press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier); },
     };
     for (const auto &key : keys) {
-        controller->performSearch(QStringLiteral("milk"));
-        controller->togglePreview();
-        ASSERT_TRUE(controller->isPreviewing());
+        controller->searchBar().performSearch(QStringLiteral("milk"));
+        controller->preview().toggle();
+        ASSERT_TRUE(controller->preview().isShown());
         const int before = controller->search().currentIndex();
         key();
-        EXPECT_FALSE(controller->isPreviewing());
+        EXPECT_FALSE(controller->preview().isShown());
         EXPECT_FALSE(controller->chrome().notesScroll()->isHidden());
         EXPECT_TRUE(controller->search().currentIndex() != before ||
                     QApplication::focusWidget() == field()->editor());
-        controller->closeSearch();
+        controller->searchBar().close();
     }
 }
 
@@ -231,8 +234,8 @@ TEST_F(SearchKeepsUpTest, TheCurrentMatchLeavesAHiddenTaskMarkerAlone)
 {
     startPanel();
     // "] milk" starts inside the task's hidden "- [ ] ", which ends at 6.
-    controller->performSearch(QStringLiteral("] milk"));
-    ASSERT_EQ(controller->searchStatusText(), QStringLiteral("1 of 1"));
+    controller->searchBar().performSearch(QStringLiteral("] milk"));
+    ASSERT_EQ(controller->searchBar().statusText(), QStringLiteral("1 of 1"));
     const QList<QTextEdit::ExtraSelection> shown = card("task")->textView()->extraSelections();
     ASSERT_FALSE(shown.isEmpty());
     for (const QTextEdit::ExtraSelection &part : shown) {
@@ -244,7 +247,7 @@ TEST_F(SearchKeepsUpTest, TheCurrentMatchLeavesAHiddenTaskMarkerAlone)
 TEST_F(SearchKeepsUpTest, TheCountIsNeverCutOff)
 {
     startPanel();
-    controller->openSearch();
+    controller->searchBar().open();
     field()->setQuery(QStringLiteral("milk"));
     for (const int width : {int(Settings::defaults().panelSize), 280}) {
         Settings s = settings();
@@ -277,7 +280,7 @@ TEST_F(SearchKeepsUpTest, TheCountIsNeverCutOff)
                 (QString::fromLatin1(status) == QStringLiteral("No results") &&
                  shown == QStringLiteral("None")))
                 << width << " " << shown.toStdString();
-            EXPECT_EQ(controller->searchStatusText(), QString::fromLatin1(status));
+            EXPECT_EQ(controller->searchBar().statusText(), QString::fromLatin1(status));
         }
     }
 }

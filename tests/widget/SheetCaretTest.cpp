@@ -1,4 +1,5 @@
 #include "SheetOnFolder.h"
+#include "panel/NoteEdits.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <functional>
@@ -112,9 +113,9 @@ TEST_F(SheetCaretTest, EveryKindOfCaretMoveLeavesTheCaretOnScreen)
         {"redo", [this] { scrollAway(); },
          [this] { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
         {"checkbox toggle", [this] { setCaretAtLine(140), scrollAway(); },
-         [this] { controller->toggleCheckbox(); }},
+         [this] { controller->edits().toggleCheckbox(); }},
         {"timestamp", [this] { setCaretAtLine(130), scrollAway(); },
-         [this] { controller->insertTimestamp(); }},
+         [this] { controller->edits().insertTimestamp(); }},
         {"the palette's jump",
          [this] {
              setCaretAtLine(110);

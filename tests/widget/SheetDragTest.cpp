@@ -182,7 +182,7 @@ TEST_F(LongSheetTest, AFarCardCanBeFocusedCollapsedAndDragged)
     sheet().toggleCollapsed(id);
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet().collapsedNoteIDs().contains(id));
-    EXPECT_TRUE(NoteStore(folder.path()).loadIndex().notes[far].collapsed);
+    EXPECT_TRUE(storedIndex().notes[far].collapsed);
     expectCardsWhereTheSheetPlacesThem("after collapsing");
 
     // Dragging it up until its middle is above the middles of two neighbours, which come from

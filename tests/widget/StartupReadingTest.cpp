@@ -1,6 +1,7 @@
 #include "PanelOnFolder.h"
 #include "panel/NoteSheet.h"
 #include "panel/PanelSearch.h"
+#include "panel/SearchBar.h"
 #include "views/NoteCard.h"
 
 #include <QTest>
@@ -43,14 +44,14 @@ TEST_F(StartupReadingTest, AShowAndASearchWaitForTheTextsWithoutHoldingUpTheEven
     EXPECT_EQ(panel.sheet().noteCount(), 40) << "the index and the listing are in at once";
     panel.show();
     EXPECT_FALSE(panel.isShown()) << "the show waits for the texts";
-    panel.performSearch(QStringLiteral("milk"));
+    panel.searchBar().performSearch(QStringLiteral("milk"));
     EXPECT_TRUE(panel.search().isPending());
-    EXPECT_EQ(panel.searchStatusText(), QString());
+    EXPECT_EQ(panel.searchBar().statusText(), QString());
 
     ASSERT_TRUE(textsRead(&panel));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isShown(); }, 2000));
     EXPECT_FALSE(panel.search().isPending());
-    EXPECT_EQ(panel.searchStatusText(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(panel.searchBar().statusText(), QStringLiteral("1 of 1"));
     EXPECT_EQ(panel.sheet().focusedCard()->id(), QStringLiteral("n7"));
     EXPECT_EQ(panel.sheet().focusedCard()->text(), QStringLiteral("milk and ![](attachments/kept.png)\n"));
     EXPECT_EQ(panel.sheet().noteTexts().value(39), QStringLiteral("bread n39\n"));
