@@ -14,6 +14,7 @@
 # window opens.
 set -euo pipefail
 source "$(dirname "$0")/shell_bench_lib.sh"
+source "$(dirname "$0")/idle_lib.sh"
 duration=${DURATION:-60}
 support=$VARNEL_SUPPORT_DIR
 export XDG_CONFIG_HOME=$E2E_WORK/config
@@ -23,8 +24,6 @@ mkdir -p "$support"
 start_tray
 
 # cpu_ns PID / wakeups PID: summed over the program's threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 
 # start_moving SPAN: from one xdotool process, sweeps the pointer right by SPAN points and back
 # again in steps of 5, one step every 8 ms, until stop_moving. Sweeping, not jumping
@@ -59,16 +58,7 @@ stop() {
 }
 
 # measure NAME: CPU time and wake-ups of $pid over the window.
-measure() {
-  local cpu0 wake0 cpu1 wake1
-  cpu0=$(cpu_ns "$pid")
-  wake0=$(wakeups "$pid")
-  sleep "$duration"
-  cpu1=$(cpu_ns "$pid")
-  wake1=$(wakeups "$pid")
-  awk -v name="$1" -v cpu=$((cpu1 - cpu0)) -v wake=$((wake1 - wake0)) -v d="$duration" 'BEGIN {
-    printf "%-48s %9.1f ms %8.4f %% of a core %8.2f wake-ups/s\n", name, cpu / 1e6, cpu / 1e7 / d, wake / d }'
-}
+measure() { measure_idle "$pid" "$1"; }
 
 # rest_at X Y: the pointer there, moved a little by XTest, then still.
 rest_at() {

@@ -10,6 +10,7 @@
 # context switches.
 set -euo pipefail
 source "$E2E_LIB"
+source "$(dirname "$0")/idle_lib.sh"
 duration=${DURATION:-5}
 mkdir -p "$VARNEL_SUPPORT_DIR"
 printf '{"animationDuration" : 0, "hideOnPointerExit" : false}' >"$VARNEL_SUPPORT_DIR/config.json"
@@ -17,18 +18,7 @@ printf '# hello\nworld\n' >"$VARNEL_SUPPORT_DIR/note-20240101-090000.md"
 printf 'other\n' >"$VARNEL_SUPPORT_DIR/note-20240101-090001.md"
 start_app
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-measure() {
-    local cpu0 wake0 cpu1 wake1
-    cpu0=$(cpu_ns "$APP_PID")
-    wake0=$(wakeups "$APP_PID")
-    sleep "$duration"
-    cpu1=$(cpu_ns "$APP_PID")
-    wake1=$(wakeups "$APP_PID")
-    awk -v name="$1" -v cpu=$((cpu1 - cpu0)) -v wake=$((wake1 - wake0)) -v d="$duration" 'BEGIN {
-    printf "%-40s %9.2f ms %8.4f %% of a core %8.2f wake-ups/s\n", name, cpu / 1e6, cpu / 1e7 / d, wake / d }'
-}
+measure() { measure_idle "$APP_PID" "$1"; }
 rest() { sleep 11; } # longer than the caret's rest
 
 echo "window: ${duration} s"
